@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12), configures, builds and runs every test.
+#   scripts/test.sh             normal build in build/
+#   scripts/test.sh --sanitize  the same suite under AddressSanitizer + UBSan in build-sanitize/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake ninja-build g++ g++-multilib pkg-config googletest libgtest-dev libgmock-dev
+          clang-format libicu-dev libssl-dev libcurl4-openssl-dev libpugixml-dev)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    if [[ $(id -u) -eq 0 ]]; then
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    else
+        echo "Missing packages. Run:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+fi
+
+build_dir=build
+options=()
+if [[ ${1:-} == --sanitize ]]; then
+    build_dir=build-sanitize
+    options+=(-DQND_SANITIZE=ON)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}"
+cmake --build "$build_dir" -j"$(nproc)"
+ctest --test-dir "$build_dir" -j"$(nproc)" --output-on-failure --timeout 120
