@@ -21,7 +21,9 @@ std::vector<unsigned char> MakeRecord(const char16_t* name, const std::vector<ui
     const uint32_t size = static_cast<uint32_t>(bytes.size());
     std::memcpy(bytes.data(), &size, 4);
     WriteHostText(bytes.data() + 0x204, name);
-    std::memcpy(bytes.data() + 1028, entries.data(), entries.size() * sizeof(void*));
+    if (!entries.empty()) {
+        std::memcpy(bytes.data() + 1028, entries.data(), entries.size() * sizeof(void*));
+    }
     return bytes;
 }
 
