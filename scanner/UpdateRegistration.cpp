@@ -6,8 +6,7 @@
 
 #include "framework/host/ModuleState.h"
 #include "framework/host/Update.h"
-#include "framework/util/TextConversion.h"
-#include "platform/ModuleFile.h"
+#include "framework/util/ModuleInfo.h"
 #include "scanner/ComponentIdentity.h"
 #include "scanner/PluginEntry.h"
 
@@ -30,7 +29,8 @@ void RegisterUpdatableComponent() {
     const ModuleStateGuard moduleState(EngineModule());
 
     char16_t modulePath[kModulePathUnits] = {};
-    const std::u16string path = Utf8ToWide(ModuleFileOfAddress(&kComponentGuid));
+    const ModuleHandle module = GetThisModule();
+    const std::u16string path = GetModulePathW(module);
     if (path.size() < kModulePathUnits) {
         std::copy(path.begin(), path.end(), modulePath);
     }
@@ -44,10 +44,10 @@ void RegisterUpdatableComponent() {
     record.productName = kProductName;
     record.description = u"Provides antivirus scanning for Halvorn HTTP and SMTP traffic.";
     record.modulePath = modulePath;
-    record.resourceModule = ModuleBaseOfAddress(&kComponentGuid);
+    record.resourceModule = const_cast<void*>(module);
     record.imageResource = kComponentImageResource;
-    const uint16_t version[4] = {QND_VERSION_MAJOR, QND_VERSION_MINOR, QND_VERSION_PATCH,
-                                 QND_VERSION_TWEAK};
+    uint16_t version[4] = {};
+    GetThisModuleVersion(&version[0], &version[1], &version[2], &version[3]);
     std::memcpy(record.fileVersion, version, sizeof version);
     record.twenty = kUpdateRecordVersion;
     Update::RegisterComponent(&record);
