@@ -5,19 +5,17 @@
 #include <cstdint>
 
 #include "framework/host/HostInterfaces.h"
+#include "framework/host/UserRecord.h"
 
 namespace qnd {
-
-struct UserRecord;
-using UserHandle = uint32_t;
 
 namespace UDB {
 
 inline constexpr uint32_t kMissing = 50;
 
-uint32_t GetUserA(UserHandle user, UserRecord** record);
+uint32_t GetUserA(UserHandle user, UserRecordA** record);
 uint32_t GetUser(UserHandle user, UserRecord** record);
-uint32_t FreeUserA(UserRecord* record);
+uint32_t FreeUserA(UserRecordA* record);
 uint32_t FreeUser(UserRecord* record);
 uint32_t ReleaseUser(UserHandle user);
 

@@ -1,0 +1,17 @@
+// Forwarders of the host's "SchedulerInterface". The interface is required before the component
+// starts, so its callers expect every entry; a missing one is still never called (0, false).
+#pragma once
+
+#include <cstdint>
+
+#include "framework/host/HostInterfaces.h"
+#include "framework/host/ScheduledTaskRecord.h"
+
+namespace qnd::Scheduler {
+
+uint32_t AddTask(const ScheduledTaskRecord* record);
+// True when a task of that name exists; its identifier is then in the record's task field.
+uint8_t FindTask(const char16_t* name, ScheduledTaskRecord* record);
+uint32_t UpdateTask(const ScheduledTaskRecord* record);
+
+}  // namespace qnd::Scheduler
