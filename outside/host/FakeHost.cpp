@@ -1,6 +1,7 @@
 #include "outside/host/FakeHost.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -65,6 +66,16 @@ FakeHost::~FakeHost() {
 
 FakeHost* FakeHost::Active() {
     return activeHost;
+}
+
+void FakeHost::ReportFault(const std::string& fault) {
+    FakeHost* const host = Active();
+    if (host != nullptr && host->faultHandler_) {
+        host->faultHandler_(fault);
+        return;
+    }
+    std::fprintf(stderr, "stand-in host: %s\n", fault.c_str());
+    std::abort();
 }
 
 HostContext FakeHost::Context() const {

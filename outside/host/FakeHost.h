@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/host/ComponentDescriptor.h"
@@ -58,6 +60,12 @@ class FakeHost {
 
     HostCallLog& Log() { return log_; }
 
+    // A fault of the component that a fake notices (a handle it never released, say) goes to
+    // the handler; without a host or a handler the process stops with the message.
+    using FaultHandler = std::function<void(const std::string& fault)>;
+    void SetFaultHandler(FaultHandler handler) { faultHandler_ = std::move(handler); }
+    static void ReportFault(const std::string& fault);
+
   private:
     static void* QND_HOSTCALL Reallocate(void* memory, uint32_t bytes);
     static uint32_t QND_HOSTCALL RegisterComponent(HostContext context,
@@ -75,6 +83,7 @@ class FakeHost {
     const ComponentDescriptor* descriptor_ = nullptr;
     std::vector<std::vector<unsigned char>> published_;
     HostCallLog log_;
+    FaultHandler faultHandler_;
 };
 
 }  // namespace qnd

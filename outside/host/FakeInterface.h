@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace qnd {
@@ -20,6 +23,40 @@ class FakeInterface {
     static uintptr_t EntryOf(Function function) {
         return reinterpret_cast<uintptr_t>(function);
     }
+
+    // Helpers of the entry functions.
+    // Adds the call to the active host's log, when there is a host.
+    static void RecordHostCall(std::string entry, std::vector<std::u16string> texts = {});
+    // Copies of a text argument: null as the empty text, or as no text at all.
+    static std::u16string Copied(const char16_t* text);
+    static std::u16string Copied(const char* utf8);
+    static std::optional<std::u16string> CopiedOrNone(const char16_t* text);
+};
+
+// Stops the process: an entry was called while its fake was not alive.
+[[noreturn]] void NoActiveFake(const char* fakeName);
+
+// A fake whose plain entry functions reach the one instance of it that is alive.
+template <class Fake>
+class ActiveFake : public FakeInterface {
+  public:
+    ActiveFake() { active_ = static_cast<Fake*>(this); }
+    ~ActiveFake() override { active_ = nullptr; }
+    ActiveFake(const ActiveFake&) = delete;
+    ActiveFake& operator=(const ActiveFake&) = delete;
+
+    // Null when no instance is alive.
+    static Fake* ActiveOrNull() { return active_; }
+    // An entry called after its fake is gone is a fault of the test.
+    static Fake& Active() {
+        if (active_ == nullptr) {
+            NoActiveFake(typeid(Fake).name());
+        }
+        return *active_;
+    }
+
+  private:
+    static inline Fake* active_ = nullptr;
 };
 
 }  // namespace qnd

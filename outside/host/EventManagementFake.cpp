@@ -1,0 +1,42 @@
+#include "outside/host/EventManagementFake.h"
+
+#include "framework/host/CallingConvention.h"
+
+namespace qnd {
+
+struct EventManagementEntries {
+    static EventHandle QND_HOSTCALL CreateEvent(EventSourceHandle source,
+                                                const LocalizedName* event, uint32_t flags) {
+        EventManagementFake& fake = EventManagementFake::Active();
+        const LocalizedName copy = *event;
+        FakeInterface::RecordHostCall("EventManagement::CreateEvent",
+                                      {FakeInterface::Copied(copy.name)});
+        const EventHandle handle = fake.nextHandle_++;
+        fake.events_.Add({handle, source, FakeInterface::Copied(copy.name),
+                          copy.displayNameResource, copy.descriptionResource, flags});
+        return handle;
+    }
+
+    static void QND_HOSTCALL AddEventParameter(EventHandle event, const LocalizedName* parameter,
+                                               uint32_t typeId) {
+        const LocalizedName copy = *parameter;
+        FakeInterface::RecordHostCall("EventManagement::AddEventParameter",
+                                      {FakeInterface::Copied(copy.name)});
+        EventManagementFake::Active().parameters_.Add(
+            {event, FakeInterface::Copied(copy.name), typeId});
+    }
+
+    static void QND_HOSTCALL AddEventOutcome(EventHandle event, const char16_t* outcome) {
+        FakeInterface::RecordHostCall("EventManagement::AddEventOutcome",
+                                      {FakeInterface::Copied(outcome)});
+        EventManagementFake::Active().outcomes_.Add({event, FakeInterface::Copied(outcome)});
+    }
+};
+
+void EventManagementFake::FillEntries(std::vector<uintptr_t>& entries) {
+    entries[1] = EntryOf(&EventManagementEntries::CreateEvent);
+    entries[3] = EntryOf(&EventManagementEntries::AddEventParameter);
+    entries[7] = EntryOf(&EventManagementEntries::AddEventOutcome);
+}
+
+}  // namespace qnd

@@ -1,0 +1,74 @@
+#include "outside/host/HostCommunicationsFake.h"
+
+#include <cstring>
+
+#include "framework/host/CallingConvention.h"
+#include "framework/host/HostCommunications.h"
+#include "outside/host/UdbFake.h"
+
+namespace qnd {
+
+struct HostCommunicationsEntries {
+    static void QND_HOSTCALL Connect(const ComponentDescriptor* caller, const char16_t* peer) {
+        HostCommunicationsFake& fake = HostCommunicationsFake::Active();
+        FakeInterface::RecordHostCall("HostCommunications::Connect", {FakeInterface::Copied(peer)});
+        fake.connects_.Add({caller, FakeInterface::Copied(peer)});
+    }
+
+    static uint8_t QND_HOSTCALL Send(ConnectionId connection, const void* bytes, uint32_t count) {
+        HostCommunicationsFake& fake = HostCommunicationsFake::Active();
+        FakeInterface::RecordHostCall("HostCommunications::Send");
+        const auto* first = static_cast<const uint8_t*>(bytes);
+        bool delivered = false;
+        {
+            const std::lock_guard lock(fake.mutex_);
+            delivered = !fake.failing_.contains(connection);
+        }
+        fake.sends_.Add({connection, {first, first + count}, delivered});
+        return delivered ? 1 : 0;
+    }
+
+    static uint8_t QND_HOSTCALL GetConnectionProperty(ConnectionId connection, uint32_t property,
+                                                      void* buffer, uint32_t* size) {
+        HostCommunicationsFake& fake = HostCommunicationsFake::Active();
+        FakeInterface::RecordHostCall("HostCommunications::GetConnectionProperty");
+        uint32_t value = 0;
+        {
+            const std::lock_guard lock(fake.mutex_);
+            const auto found = fake.properties_.find({connection, property});
+            if (found == fake.properties_.end() || size == nullptr || *size < sizeof value) {
+                return 0;
+            }
+            value = found->second;
+        }
+        std::memcpy(buffer, &value, sizeof value);
+        *size = sizeof value;
+        if (property == kConnectionUserProperty) {
+            UdbFake::NoteHandedOut(value);
+        }
+        return 1;
+    }
+};
+
+void HostCommunicationsFake::FillEntries(std::vector<uintptr_t>& entries) {
+    entries[0] = EntryOf(&HostCommunicationsEntries::Connect);
+    entries[2] = EntryOf(&HostCommunicationsEntries::Send);
+    entries[11] = EntryOf(&HostCommunicationsEntries::GetConnectionProperty);
+}
+
+void HostCommunicationsFake::SetProperty(ConnectionId connection, uint32_t property,
+                                         uint32_t value) {
+    const std::lock_guard lock(mutex_);
+    properties_[{connection, property}] = value;
+}
+
+void HostCommunicationsFake::SetUser(ConnectionId connection, UserHandle user) {
+    SetProperty(connection, kConnectionUserProperty, user);
+}
+
+void HostCommunicationsFake::FailSendsTo(ConnectionId connection) {
+    const std::lock_guard lock(mutex_);
+    failing_.insert(connection);
+}
+
+}  // namespace qnd

@@ -1,0 +1,56 @@
+// The host's "HostCommunicationsInterface": records connects and sends, answers connection
+// properties from a table, and fails the sends to a connection on demand. Each read of a
+// connection's user hands that user out to the component, which owes its release.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/host/ComponentCommunicationsRecord.h"
+#include "framework/host/UserRecord.h"
+#include "outside/host/FakeInterface.h"
+#include "outside/host/RecordedList.h"
+
+namespace qnd {
+
+struct ComponentDescriptor;
+
+class HostCommunicationsFake : public ActiveFake<HostCommunicationsFake> {
+  public:
+    struct ConnectCall {
+        const ComponentDescriptor* caller;
+        std::u16string peerIdentifier;
+    };
+    struct SendCall {
+        ConnectionId connection;
+        std::vector<uint8_t> bytes;
+        bool delivered;
+    };
+
+    const char16_t* Name() const override { return u"HostCommunicationsInterface"; }
+    size_t EntryCount() const override { return 14; }
+    void FillEntries(std::vector<uintptr_t>& entries) override;
+
+    // A 4-byte property; a property not set cannot be read.
+    void SetProperty(ConnectionId connection, uint32_t property, uint32_t value);
+    void SetUser(ConnectionId connection, UserHandle user);
+    void FailSendsTo(ConnectionId connection);
+
+    std::vector<ConnectCall> Connects() const { return connects_.All(); }
+    std::vector<SendCall> Sends() const { return sends_.All(); }
+
+  private:
+    friend struct HostCommunicationsEntries;
+
+    mutable std::mutex mutex_;
+    std::map<std::pair<ConnectionId, uint32_t>, uint32_t> properties_;
+    std::set<ConnectionId> failing_;
+    RecordedList<ConnectCall> connects_;
+    RecordedList<SendCall> sends_;
+};
+
+}  // namespace qnd
