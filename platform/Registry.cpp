@@ -302,6 +302,18 @@ std::vector<std::u16string> ChildPath(RegistryKey parent, std::u16string_view su
     return path;
 }
 
+// Runs the action under the registry's lock once the key's handle and key are found.
+template <typename Action>
+int32_t WithKey(RegistryKey key, Action action) {
+    Registry& registry = Registry::Instance();
+    std::lock_guard lock(registry.mutex);
+    RegistryNode* node = nullptr;
+    if (int32_t status = registry.Find(key, node); status != kRegistrySuccess) {
+        return status;
+    }
+    return action(registry, *node);
+}
+
 }  // namespace
 
 RegistryKey RegistryClassesRoot() {
@@ -327,36 +339,28 @@ std::string RegistryFile() {
 }
 
 int32_t RegistryOpenKey(RegistryKey parent, std::u16string_view subkey, RegistryKey* result) {
-    Registry& registry = Registry::Instance();
-    std::lock_guard lock(registry.mutex);
-    RegistryNode* node = nullptr;
-    if (int32_t status = registry.Find(parent, node); status != kRegistrySuccess) {
-        return status;
-    }
-    std::vector<std::u16string> path = ChildPath(parent, subkey);
-    if (registry.Walk(path, false) == nullptr) {
-        return kRegistryNotFound;
-    }
-    *result = registry.NewHandle(std::move(path));
-    return kRegistrySuccess;
+    return WithKey(parent, [&](Registry& registry, RegistryNode&) -> int32_t {
+        std::vector<std::u16string> path = ChildPath(parent, subkey);
+        if (registry.Walk(path, false) == nullptr) {
+            return kRegistryNotFound;
+        }
+        *result = registry.NewHandle(std::move(path));
+        return kRegistrySuccess;
+    });
 }
 
 int32_t RegistryCreateKey(RegistryKey parent, std::u16string_view subkey, RegistryKey* result) {
-    Registry& registry = Registry::Instance();
-    std::lock_guard lock(registry.mutex);
-    RegistryNode* node = nullptr;
-    if (int32_t status = registry.Find(parent, node); status != kRegistrySuccess) {
-        return status;
-    }
-    std::vector<std::u16string> path = ChildPath(parent, subkey);
-    if (registry.Walk(path, false) == nullptr) {
-        registry.Walk(path, true);
-        if (int32_t status = registry.Save(); status != kRegistrySuccess) {
-            return status;
+    return WithKey(parent, [&](Registry& registry, RegistryNode&) -> int32_t {
+        std::vector<std::u16string> path = ChildPath(parent, subkey);
+        if (registry.Walk(path, false) == nullptr) {
+            registry.Walk(path, true);
+            if (int32_t status = registry.Save(); status != kRegistrySuccess) {
+                return status;
+            }
         }
-    }
-    *result = registry.NewHandle(std::move(path));
-    return kRegistrySuccess;
+        *result = registry.NewHandle(std::move(path));
+        return kRegistrySuccess;
+    });
 }
 
 int32_t RegistryCloseKey(RegistryKey key) {
@@ -366,111 +370,91 @@ int32_t RegistryCloseKey(RegistryKey key) {
 }
 
 int32_t RegistryDeleteKey(RegistryKey parent, std::u16string_view subkey) {
-    Registry& registry = Registry::Instance();
-    std::lock_guard lock(registry.mutex);
-    RegistryNode* node = nullptr;
-    if (int32_t status = registry.Find(parent, node); status != kRegistrySuccess) {
-        return status;
-    }
-    std::vector<std::u16string> path = ChildPath(parent, subkey);
-    if (path.size() <= parent->path.size()) {
-        return kRegistryInvalidParameter;
-    }
-    const std::u16string name = path.back();
-    path.pop_back();
-    RegistryNode* above = registry.Walk(path, false);
-    if (above == nullptr || above->keys.count(name) == 0) {
-        return kRegistryNotFound;
-    }
-    auto found = above->keys.find(name);
-    if (!found->second.keys.empty()) {
-        return kRegistryAccessDenied;
-    }
-    above->keys.erase(found);
-    return registry.Save();
+    return WithKey(parent, [&](Registry& registry, RegistryNode&) -> int32_t {
+        std::vector<std::u16string> path = ChildPath(parent, subkey);
+        if (path.size() <= parent->path.size()) {
+            return kRegistryInvalidParameter;
+        }
+        const std::u16string name = path.back();
+        path.pop_back();
+        RegistryNode* above = registry.Walk(path, false);
+        if (above == nullptr || above->keys.count(name) == 0) {
+            return kRegistryNotFound;
+        }
+        auto found = above->keys.find(name);
+        if (!found->second.keys.empty()) {
+            return kRegistryAccessDenied;
+        }
+        above->keys.erase(found);
+        return registry.Save();
+    });
 }
 
 int32_t RegistryQueryValue(RegistryKey key, std::u16string_view name, uint32_t* type, void* data,
                            uint32_t* size) {
-    Registry& registry = Registry::Instance();
-    std::lock_guard lock(registry.mutex);
-    RegistryNode* node = nullptr;
-    if (int32_t status = registry.Find(key, node); status != kRegistrySuccess) {
-        return status;
-    }
-    auto found = node->values.find(name);
-    if (found == node->values.end()) {
-        return kRegistryNotFound;
-    }
-    const RegistryValue& value = found->second;
-    if (data != nullptr && size == nullptr) {
-        return kRegistryInvalidParameter;
-    }
-    if (type != nullptr) {
-        *type = value.type;
-    }
-    if (size == nullptr) {
+    return WithKey(key, [&](Registry&, RegistryNode& node) -> int32_t {
+        auto found = node.values.find(name);
+        if (found == node.values.end()) {
+            return kRegistryNotFound;
+        }
+        const RegistryValue& value = found->second;
+        if (data != nullptr && size == nullptr) {
+            return kRegistryInvalidParameter;
+        }
+        if (type != nullptr) {
+            *type = value.type;
+        }
+        if (size == nullptr) {
+            return kRegistrySuccess;
+        }
+        const auto needed = static_cast<uint32_t>(value.data.size());
+        const bool fits = *size >= needed;
+        *size = needed;
+        if (data == nullptr) {
+            return kRegistrySuccess;
+        }
+        if (!fits) {
+            return kRegistryMoreData;
+        }
+        std::copy(value.data.begin(), value.data.end(), static_cast<uint8_t*>(data));
         return kRegistrySuccess;
-    }
-    const auto needed = static_cast<uint32_t>(value.data.size());
-    const bool fits = *size >= needed;
-    *size = needed;
-    if (data == nullptr) {
-        return kRegistrySuccess;
-    }
-    if (!fits) {
-        return kRegistryMoreData;
-    }
-    std::copy(value.data.begin(), value.data.end(), static_cast<uint8_t*>(data));
-    return kRegistrySuccess;
+    });
 }
 
 int32_t RegistrySetValue(RegistryKey key, std::u16string_view name, uint32_t type, const void* data,
                          uint32_t size) {
-    Registry& registry = Registry::Instance();
-    std::lock_guard lock(registry.mutex);
-    RegistryNode* node = nullptr;
-    if (int32_t status = registry.Find(key, node); status != kRegistrySuccess) {
-        return status;
-    }
-    if (data == nullptr && size != 0) {
-        return kRegistryInvalidParameter;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    node->values[std::u16string(name)] = {type, std::vector<uint8_t>(bytes, bytes + size)};
-    return registry.Save();
+    return WithKey(key, [&](Registry& registry, RegistryNode& node) -> int32_t {
+        if (data == nullptr && size != 0) {
+            return kRegistryInvalidParameter;
+        }
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        node.values[std::u16string(name)] = {type, std::vector<uint8_t>(bytes, bytes + size)};
+        return registry.Save();
+    });
 }
 
 int32_t RegistryEnumValue(RegistryKey key, uint32_t index, std::u16string* name, uint32_t* type,
                           std::vector<uint8_t>* data) {
-    Registry& registry = Registry::Instance();
-    std::lock_guard lock(registry.mutex);
-    RegistryNode* node = nullptr;
-    if (int32_t status = registry.Find(key, node); status != kRegistrySuccess) {
-        return status;
-    }
-    if (index >= node->values.size()) {
-        return kRegistryNoMoreItems;
-    }
-    const auto& [valueName, value] = *std::next(node->values.begin(), index);
-    *name = valueName;
-    *type = value.type;
-    *data = value.data;
-    return kRegistrySuccess;
+    return WithKey(key, [&](Registry&, RegistryNode& node) -> int32_t {
+        if (index >= node.values.size()) {
+            return kRegistryNoMoreItems;
+        }
+        const auto& [valueName, value] = *std::next(node.values.begin(), index);
+        *name = valueName;
+        *type = value.type;
+        *data = value.data;
+        return kRegistrySuccess;
+    });
 }
 
 int32_t RegistryEnumKey(RegistryKey key, uint32_t index, std::u16string* name) {
-    Registry& registry = Registry::Instance();
-    std::lock_guard lock(registry.mutex);
-    RegistryNode* node = nullptr;
-    if (int32_t status = registry.Find(key, node); status != kRegistrySuccess) {
-        return status;
-    }
-    if (index >= node->keys.size()) {
-        return kRegistryNoMoreItems;
-    }
-    *name = std::next(node->keys.begin(), index)->first;
-    return kRegistrySuccess;
+    return WithKey(key, [&](Registry&, RegistryNode& node) -> int32_t {
+        if (index >= node.keys.size()) {
+            return kRegistryNoMoreItems;
+        }
+        *name = std::next(node.keys.begin(), index)->first;
+        return kRegistrySuccess;
+    });
 }
 
 std::string SystemRootFolder() {
