@@ -1,12 +1,7 @@
 // The exported names of the stand-in engine: those the binding binds and the control exports.
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-#include "framework/util/TextConversion.h"
+#include "outside/engine/FileContent.h"
+#include "outside/engine/RecordedText.h"
 #include "outside/engine/ScanEngine.h"
-#include "platform/WideChar.h"
 #include "scanner/engine/NativePath.h"
 
 #define QND_EXPORT extern "C" __attribute__((visibility("default")))
@@ -17,22 +12,6 @@ namespace {
 ScanEngine& Engine() {
     static ScanEngine engine;
     return engine;
-}
-
-void CopyText(const char16_t* text, char16_t (&buffer)[kStandInRecordedTextChars]) {
-    const size_t length = std::min(WideLength(text), kStandInRecordedTextChars - 1);
-    std::copy_n(text != nullptr ? text : u"", length, buffer);
-    buffer[length] = u'\0';
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    return std::move(content).str();
 }
 
 StandInEngineScanCall ScanCall(uint32_t four, uint32_t flags, uint32_t one, int32_t minusOne,
@@ -58,7 +37,7 @@ QND_EXPORT ExportResult QND_CALL qndef52(uint32_t zero, const char16_t* database
     StandInEngineInitCall call{
         0,   zero, {}, flags, engineCount, threadCount, minusOne, callback, zeroAfterCallback,
         one, 0};
-    CopyText(databaseFolder, call.DatabaseFolder);
+    CopyRecordedText(databaseFolder, call.DatabaseFolder);
     if (databaseFolder == nullptr) {
         return kExportInvalidArgument;
     }
@@ -88,7 +67,7 @@ QND_EXPORT ExportResult QND_CALL qndef04(const char16_t* path, uint32_t four, ui
     ScanRequest request;
     request.Call = ScanCall(four, flags, one, minusOne, context);
     request.Call.IsFile = true;
-    CopyText(path, request.Call.Path);
+    CopyRecordedText(path, request.Call.Path);
     request.Context = context;
     if (path == nullptr) {
         return kExportInvalidArgument;

@@ -1,10 +1,9 @@
 #include "outside/engine/SignatureFile.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "outside/engine/FileContent.h"
 #include "outside/engine/StandInEngine.h"
 
 namespace qnd {
@@ -67,14 +66,9 @@ std::optional<EngineBasesInfo> ParseSignatureFile(std::string_view text) {
 }
 
 std::optional<EngineBasesInfo> ReadSignatureFile(const std::string& databaseFolder) {
-    std::ifstream file(databaseFolder + "/" + std::string(kStandInSignatureFileName),
-                       std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSignatureFile(text.str());
+    const std::optional<std::string> text =
+        ReadWholeFile(std::filesystem::path(databaseFolder) / kStandInSignatureFileName);
+    return text ? ParseSignatureFile(*text) : std::nullopt;
 }
 
 }  // namespace qnd

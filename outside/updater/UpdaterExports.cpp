@@ -7,13 +7,13 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "outside/engine/FileContent.h"
+#include "outside/engine/RecordedText.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/updater/StandInUpdater.h"
-#include "platform/WideChar.h"
 #include "scanner/engine/NativePath.h"
 
 #define QND_EXPORT extern "C" __attribute__((visibility("default")))
@@ -190,12 +190,12 @@ class Updater {
         if (plan.Block) {
             WaitForRelease();
         }
-        const std::optional<std::string> source = ReadFile(plan.Source);
+        const std::optional<std::string> source = ReadWholeFile(plan.Source);
         if (!source) {
             return fail(kExportFileNotFound);
         }
         const fs::path installed = plan.DatabaseFolder / plan.Source.filename();
-        const std::optional<std::string> current = ReadFile(installed);
+        const std::optional<std::string> current = ReadWholeFile(installed);
         if (current == source) {
             journal(kUpdaterEventSecondProgress, 0);
             journal(kUpdaterEventUpdateResult, kUpdaterResultNothingToUpdate);
@@ -239,16 +239,6 @@ class Updater {
         blocked_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return released_; });
-    }
-
-    static std::optional<std::string> ReadFile(const fs::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            return std::nullopt;
-        }
-        std::ostringstream content;
-        content << file.rdbuf();
-        return std::move(content).str();
     }
 
     // Writes beside the target, then renames, so that a reader never sees half a file.
@@ -297,8 +287,7 @@ QND_EXPORT ExportResult QND_CALL InitializeExW(UpdaterSettings* settings, uint32
                                                UpdaterJournalCallback journal,
                                                const char16_t* folder, uint32_t one) {
     StandInUpdaterInitCall call{0, settings, zero, journal, {}, one};
-    const size_t length = std::min(WideLength(folder), kStandInUpdaterRecordedTextChars - 1);
-    std::copy_n(folder != nullptr ? folder : u"", length, call.Folder);
+    CopyRecordedText(folder, call.Folder);
     return TheUpdater().InitializeEx(call);
 }
 

@@ -44,14 +44,6 @@ void ExpectAllSlotsBound() {
     EXPECT_EQ(EngineLibrary::GetVersion(&high, &low), kExportSucceeded);
 }
 
-bool IsLoaded(const std::string& path) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (library != nullptr) {
-        dlclose(library);
-    }
-    return library != nullptr;
-}
-
 const std::string kEngineFile = kEngineFolder + "/qnde8.so";
 
 TEST(EngineLibrary, SlotsFollowTheExportNumbersWithoutNineTenAndSixtySeven) {

@@ -52,6 +52,14 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+inline bool IsLoaded(const std::string& path) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) {
+        dlclose(library);  // drops only the reference taken here
+    }
+    return library != nullptr;
+}
+
 // A control export of a stand-in that the binding has loaded from the folder.
 template <typename Function>
 Function ControlExport(const std::string& folder, const char* fileName, const char* name) {

@@ -31,14 +31,6 @@ void ExpectNothingBound() {
     EXPECT_EQ(UpdaterLibrary::GetCurrentVersion(0), kExportNotImplemented);
 }
 
-bool IsLoaded(const std::string& path) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (library != nullptr) {
-        dlclose(library);
-    }
-    return library != nullptr;
-}
-
 TEST(UpdaterLibrary, LoadsTheStandInByFullPathAndCountsItsUsers) {
     ExpectNothingBound();
     ASSERT_TRUE(UpdaterLibrary::Load(Wide(kUpdaterFolder) + u"\\"));
