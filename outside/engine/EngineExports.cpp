@@ -31,9 +31,10 @@ StandInEngineScanCall ScanCall(uint32_t four, uint32_t flags, uint32_t one, int3
 using namespace qnd;
 
 QND_EXPORT ExportResult QND_HOSTCALL qndef52(uint32_t zero, const char16_t* databaseFolder,
-                                         uint32_t flags, uint32_t engineCount, uint32_t threadCount,
-                                         int32_t minusOne, EngineEventCallback callback,
-                                         uintptr_t zeroAfterCallback, uint32_t one) {
+                                             uint32_t flags, uint32_t engineCount,
+                                             uint32_t threadCount, int32_t minusOne,
+                                             EngineEventCallback callback,
+                                             uintptr_t zeroAfterCallback, uint32_t one) {
     StandInEngineInitCall call{
         0,   zero, {}, flags, engineCount, threadCount, minusOne, callback, zeroAfterCallback,
         one, 0};
@@ -62,8 +63,8 @@ QND_EXPORT ExportResult QND_HOSTCALL qndef14(EngineBasesInfo* info) {
 }
 
 QND_EXPORT ExportResult QND_HOSTCALL qndef04(const char16_t* path, uint32_t four, uint32_t flags,
-                                         uint32_t one, int32_t minusOne, void* context,
-                                         uint32_t* scanId, int32_t* result) {
+                                             uint32_t one, int32_t minusOne, void* context,
+                                             uint32_t* scanId, int32_t* result) {
     ScanRequest request;
     request.Call = ScanCall(four, flags, one, minusOne, context);
     request.Call.IsFile = true;
@@ -82,8 +83,8 @@ QND_EXPORT ExportResult QND_HOSTCALL qndef04(const char16_t* path, uint32_t four
 }
 
 QND_EXPORT ExportResult QND_HOSTCALL qndef07(const void* data, uint32_t size, uint32_t four,
-                                         uint32_t flags, uint32_t one, int32_t minusOne,
-                                         void* context, uint32_t* scanId, int32_t* result) {
+                                             uint32_t flags, uint32_t one, int32_t minusOne,
+                                             void* context, uint32_t* scanId, int32_t* result) {
     if (data == nullptr && size != 0) {
         return kExportInvalidArgument;
     }
@@ -100,9 +101,9 @@ QND_EXPORT ExportResult QND_HOSTCALL qndef32(uint32_t scanId) {
 }
 
 // The exports the plug-in binds but never calls.
-#define QND_UNCALLED_EXPORT(name)             \
+#define QND_UNCALLED_EXPORT(name)                 \
     QND_EXPORT ExportResult QND_HOSTCALL name() { \
-        return kExportNotImplemented;         \
+        return kExportNotImplemented;             \
     }
 QND_UNCALLED_EXPORT(qndef01)
 QND_UNCALLED_EXPORT(qndef02)

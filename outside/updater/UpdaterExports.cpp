@@ -284,8 +284,8 @@ Updater& TheUpdater() {
 using namespace qnd;
 
 QND_EXPORT ExportResult QND_HOSTCALL InitializeExW(UpdaterSettings* settings, uint32_t zero,
-                                               UpdaterJournalCallback journal,
-                                               const char16_t* folder, uint32_t one) {
+                                                   UpdaterJournalCallback journal,
+                                                   const char16_t* folder, uint32_t one) {
     StandInUpdaterInitCall call{0, settings, zero, journal, {}, one};
     CopyRecordedText(folder, call.Folder);
     return TheUpdater().InitializeEx(call);
@@ -309,22 +309,22 @@ QND_EXPORT ExportResult QND_HOSTCALL SetJournalCallback(UpdaterJournalCallback j
 
 // The exports the plug-in binds but never calls.
 QND_EXPORT ExportResult QND_HOSTCALL InitializeW(UpdaterArgument, UpdaterArgument, UpdaterArgument,
-                                             UpdaterArgument) {
+                                                 UpdaterArgument) {
     return kExportNotImplemented;
 }
 
-QND_EXPORT ExportResult QND_HOSTCALL GetUpdateDateW(UpdaterArgument, UpdaterArgument, UpdaterArgument,
-                                                UpdaterArgument) {
+QND_EXPORT ExportResult QND_HOSTCALL GetUpdateDateW(UpdaterArgument, UpdaterArgument,
+                                                    UpdaterArgument, UpdaterArgument) {
     return kExportNotImplemented;
 }
 
 QND_EXPORT ExportResult QND_HOSTCALL GetBlackListFilesW(UpdaterArgument, UpdaterArgument,
-                                                    UpdaterArgument) {
+                                                        UpdaterArgument) {
     return kExportNotImplemented;
 }
 
 QND_EXPORT ExportResult QND_HOSTCALL GetErrorDescriptionW(UpdaterArgument, UpdaterArgument,
-                                                      UpdaterArgument) {
+                                                          UpdaterArgument) {
     return kExportNotImplemented;
 }
 

@@ -33,11 +33,11 @@ inline constexpr uint32_t kEngineEventBasesChanged = 1024;  // no context
 // parameter 1. The texts are valid only during the call.
 using EngineEventParameter = uintptr_t;
 using EngineEventCallback = uint32_t(QND_HOSTCALL*)(uint32_t code, EngineEventParameter parameter1,
-                                                EngineEventParameter parameter2,
-                                                EngineEventParameter parameter3,
-                                                EngineEventParameter parameter4,
-                                                EngineEventParameter parameter5,
-                                                EngineEventParameter parameter6, void* context);
+                                                    EngineEventParameter parameter2,
+                                                    EngineEventParameter parameter3,
+                                                    EngineEventParameter parameter4,
+                                                    EngineEventParameter parameter5,
+                                                    EngineEventParameter parameter6, void* context);
 
 #pragma pack(push, 1)
 // Filled by the bases information export. Only the low 16 bits of the date values count.
@@ -59,12 +59,10 @@ static_assert(offsetof(EngineBasesInfo, Second) == 24);
 
 // Initialise: 0, the database folder, the flags, engine count, thread count, -1, the event
 // callback, 0, 1.
-using EngineInitializeFunction = ExportResult(QND_HOSTCALL*)(uint32_t zero,
-                                                         const char16_t* databaseFolder,
-                                                         uint32_t flags, uint32_t engineCount,
-                                                         uint32_t threadCount, int32_t minusOne,
-                                                         EngineEventCallback callback,
-                                                         uintptr_t zeroAfterCallback, uint32_t one);
+using EngineInitializeFunction = ExportResult(QND_HOSTCALL*)(
+    uint32_t zero, const char16_t* databaseFolder, uint32_t flags, uint32_t engineCount,
+    uint32_t threadCount, int32_t minusOne, EngineEventCallback callback,
+    uintptr_t zeroAfterCallback, uint32_t one);
 // Called with 1 right after a successful initialisation.
 using EngineInitializedFunction = ExportResult(QND_HOSTCALL*)(uint32_t one);
 using EngineShutdownFunction = ExportResult(QND_HOSTCALL*)();
@@ -76,16 +74,16 @@ using EngineBasesInfoFunction = ExportResult(QND_HOSTCALL*)(EngineBasesInfo* inf
 // outcome arrives as events ending with the scan result event) and null, or null and the result
 // out (synchronous: threat events arrive during the call, the result code is written).
 using EngineScanFileFunction = ExportResult(QND_HOSTCALL*)(const char16_t* path, uint32_t four,
-                                                       uint32_t flags, uint32_t one,
-                                                       int32_t minusOne, void* context,
-                                                       uint32_t* scanId, int32_t* result);
+                                                           uint32_t flags, uint32_t one,
+                                                           int32_t minusOne, void* context,
+                                                           uint32_t* scanId, int32_t* result);
 // Memory scan: the block, its size, then as the file scan. The block must stay valid until the
 // scan's result event.
 using EngineScanMemoryFunction = ExportResult(QND_HOSTCALL*)(const void* data, uint32_t size,
-                                                         uint32_t four, uint32_t flags,
-                                                         uint32_t one, int32_t minusOne,
-                                                         void* context, uint32_t* scanId,
-                                                         int32_t* result);
+                                                             uint32_t four, uint32_t flags,
+                                                             uint32_t one, int32_t minusOne,
+                                                             void* context, uint32_t* scanId,
+                                                             int32_t* result);
 // Cancels a running asynchronous scan; its result event still follows.
 using EngineCancelScanFunction = ExportResult(QND_HOSTCALL*)(uint32_t scanId);
 

@@ -117,7 +117,7 @@ static_assert(offsetof(UpdaterSettings, Switch84) == 0x84 + 10 * kUpdaterPointer
 static_assert(sizeof(UpdaterSettings) == 0x88 + 10 * kUpdaterPointerGrowth);
 
 using UpdaterJournalCallback = uint32_t(QND_HOSTCALL*)(uint32_t eventType,
-                                                   const UpdaterJournalRecord* record);
+                                                       const UpdaterJournalRecord* record);
 // The text is a finished line: the callee must treat it as data.
 using UpdaterLogCallback = uint32_t(QND_HOSTCALL*)(const char* text);
 
@@ -125,26 +125,29 @@ using UpdaterLogCallback = uint32_t(QND_HOSTCALL*)(const char* text);
 using UpdaterArgument = uintptr_t;
 
 using UpdaterInitializeWFunction = ExportResult(QND_HOSTCALL*)(UpdaterArgument, UpdaterArgument,
-                                                           UpdaterArgument, UpdaterArgument);
+                                                               UpdaterArgument, UpdaterArgument);
 // The settings record, 0, the journal callback, the plug-in's library folder, 1.
 using UpdaterInitializeExWFunction = ExportResult(QND_HOSTCALL*)(UpdaterSettings* settings,
-                                                             uint32_t zero,
-                                                             UpdaterJournalCallback journal,
-                                                             const char16_t* folder, uint32_t one);
+                                                                 uint32_t zero,
+                                                                 UpdaterJournalCallback journal,
+                                                                 const char16_t* folder,
+                                                                 uint32_t one);
 using UpdaterGetUpdateDateWFunction = ExportResult(QND_HOSTCALL*)(UpdaterArgument, UpdaterArgument,
-                                                              UpdaterArgument, UpdaterArgument);
-using UpdaterGetBlackListFilesWFunction = ExportResult(QND_HOSTCALL*)(UpdaterArgument, UpdaterArgument,
-                                                                  UpdaterArgument);
+                                                                  UpdaterArgument, UpdaterArgument);
+using UpdaterGetBlackListFilesWFunction = ExportResult(QND_HOSTCALL*)(UpdaterArgument,
+                                                                      UpdaterArgument,
+                                                                      UpdaterArgument);
 using UpdaterGetErrorDescriptionWFunction = ExportResult(QND_HOSTCALL*)(UpdaterArgument,
-                                                                    UpdaterArgument,
-                                                                    UpdaterArgument);
+                                                                        UpdaterArgument,
+                                                                        UpdaterArgument);
 using UpdaterUninitializeFunction = ExportResult(QND_HOSTCALL*)();
 // Runs the whole download; the journal and log callbacks run on the updater's own thread
 // meanwhile. Answers kUpdaterNothingToUpdate when the bases were current.
 using UpdaterDoDownloadFunction = ExportResult(QND_HOSTCALL*)();
 using UpdaterCheckLocalFilesFunction = ExportResult(QND_HOSTCALL*)(UpdaterArgument);
 using UpdaterSetLogCallbackFunction = ExportResult(QND_HOSTCALL*)(UpdaterLogCallback log);
-using UpdaterSetJournalCallbackFunction = ExportResult(QND_HOSTCALL*)(UpdaterJournalCallback journal);
+using UpdaterSetJournalCallbackFunction =
+    ExportResult(QND_HOSTCALL*)(UpdaterJournalCallback journal);
 using UpdaterGetCurrentVersionFunction = ExportResult(QND_HOSTCALL*)(UpdaterArgument);
 
 }  // namespace qnd

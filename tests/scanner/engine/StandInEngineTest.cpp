@@ -41,8 +41,8 @@ class EventLog {
     }
 
     static uint32_t QND_HOSTCALL Callback(uint32_t code, uintptr_t parameter1, uintptr_t parameter2,
-                                      uintptr_t parameter3, uintptr_t parameter4, uintptr_t,
-                                      uintptr_t, void* context) {
+                                          uintptr_t parameter3, uintptr_t parameter4, uintptr_t,
+                                          uintptr_t, void* context) {
         EventLog& log = Instance();
         ++log.inside_;
         RecordedEvent event{code, parameter1, parameter2, false,
