@@ -29,26 +29,20 @@ class ReadWriteLock {
     std::recursive_mutex mutex_;
 };
 
-class ReadLockGuard {
+// Holds one side of a ReadWriteLock for one scope.
+template <void (ReadWriteLock::*Lock)(), void (ReadWriteLock::*Unlock)()>
+class ReadWriteLockGuard {
   public:
-    explicit ReadLockGuard(ReadWriteLock& lock) : lock_(lock) { lock_.LockRead(); }
-    ~ReadLockGuard() { lock_.UnlockRead(); }
-    ReadLockGuard(const ReadLockGuard&) = delete;
-    ReadLockGuard& operator=(const ReadLockGuard&) = delete;
+    explicit ReadWriteLockGuard(ReadWriteLock& lock) : lock_(lock) { (lock_.*Lock)(); }
+    ~ReadWriteLockGuard() { (lock_.*Unlock)(); }
+    ReadWriteLockGuard(const ReadWriteLockGuard&) = delete;
+    ReadWriteLockGuard& operator=(const ReadWriteLockGuard&) = delete;
 
   private:
     ReadWriteLock& lock_;
 };
 
-class WriteLockGuard {
-  public:
-    explicit WriteLockGuard(ReadWriteLock& lock) : lock_(lock) { lock_.LockWrite(); }
-    ~WriteLockGuard() { lock_.UnlockWrite(); }
-    WriteLockGuard(const WriteLockGuard&) = delete;
-    WriteLockGuard& operator=(const WriteLockGuard&) = delete;
-
-  private:
-    ReadWriteLock& lock_;
-};
+using ReadLockGuard = ReadWriteLockGuard<&ReadWriteLock::LockRead, &ReadWriteLock::UnlockRead>;
+using WriteLockGuard = ReadWriteLockGuard<&ReadWriteLock::LockWrite, &ReadWriteLock::UnlockWrite>;
 
 }  // namespace qnd
