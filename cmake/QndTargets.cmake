@@ -19,3 +19,18 @@ function(qnd_folder_tests target)
     qnd_warnings(${target})
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Compiles a string resource file (lines of "id<TAB>text", UTF-8, escapes \t \n \\) into a
+# source that registers the table with the target's string resources when it is loaded.
+function(qnd_string_resources target resource_file)
+    get_filename_component(input ${resource_file} ABSOLUTE)
+    get_filename_component(stem ${resource_file} NAME_WE)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_strings.cpp)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND qnd_string_resource_compiler ${input} ${output}
+        DEPENDS qnd_string_resource_compiler ${input}
+        COMMENT "Compiling string resources ${resource_file}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -61,54 +61,52 @@ int64_t File::Fail() {
     return -1;
 }
 
-int64_t File::Read(void* target, size_t count) {
+// Runs one pread or pwrite at the position, again when a signal cut it short.
+template <typename Call>
+int64_t File::Transfer(Call call) {
     ssize_t done;
     do {
-        done = IsOpen() ? ::pread(descriptor_, target, count, static_cast<off_t>(position_)) : -1;
+        done = IsOpen() ? call(descriptor_, static_cast<off_t>(position_)) : -1;
     } while (done < 0 && errno == EINTR);
     if (done < 0) {
         return Fail();
     }
     position_ += static_cast<uint64_t>(done);
     return done;
+}
+
+int64_t File::Read(void* target, size_t count) {
+    return Transfer(
+        [&](int descriptor, off_t at) { return ::pread(descriptor, target, count, at); });
 }
 
 int64_t File::Write(const void* bytes, size_t count) {
-    ssize_t done;
-    do {
-        done = IsOpen() ? ::pwrite(descriptor_, bytes, count, static_cast<off_t>(position_)) : -1;
-    } while (done < 0 && errno == EINTR);
-    if (done < 0) {
-        return Fail();
+    return Transfer(
+        [&](int descriptor, off_t at) { return ::pwrite(descriptor, bytes, count, at); });
+}
+
+// Repeats a transfer until the whole count has gone; false on failure or at the end of file.
+template <typename Buffer, typename Step>
+static bool TransferAll(Buffer* buffer, size_t count, Step step) {
+    while (count > 0) {
+        int64_t done = step(buffer, count);
+        if (done <= 0) {
+            return false;
+        }
+        buffer += done;
+        count -= static_cast<size_t>(done);
     }
-    position_ += static_cast<uint64_t>(done);
-    return done;
+    return true;
 }
 
 bool File::ReadAll(void* target, size_t count) {
-    auto* at = static_cast<unsigned char*>(target);
-    while (count > 0) {
-        int64_t done = Read(at, count);
-        if (done <= 0) {
-            return false;
-        }
-        at += done;
-        count -= static_cast<size_t>(done);
-    }
-    return true;
+    return TransferAll(static_cast<unsigned char*>(target), count,
+                       [this](unsigned char* at, size_t left) { return Read(at, left); });
 }
 
 bool File::WriteAll(const void* bytes, size_t count) {
-    const auto* at = static_cast<const unsigned char*>(bytes);
-    while (count > 0) {
-        int64_t done = Write(at, count);
-        if (done <= 0) {
-            return false;
-        }
-        at += done;
-        count -= static_cast<size_t>(done);
-    }
-    return true;
+    return TransferAll(static_cast<const unsigned char*>(bytes), count,
+                       [this](const unsigned char* at, size_t left) { return Write(at, left); });
 }
 
 int64_t File::Size() {

@@ -53,6 +53,8 @@ class File {
 
   private:
     int64_t Fail();
+    template <typename Call>
+    int64_t Transfer(Call call);
 
     int descriptor_ = -1;
     uint64_t position_ = 0;

@@ -9,7 +9,7 @@
 
 #include "framework/util/Interlocked.h"
 #include "framework/util/SystemError.h"
-#include "framework/util/TextConversion.h"
+#include "platform/NativePath.h"
 
 namespace qnd {
 
@@ -18,7 +18,7 @@ MappedFileBuffer::MappedFileBuffer(const File& file, uint64_t length, uint64_t o
 }
 
 MappedFileBuffer::MappedFileBuffer(const std::u16string& path, uint64_t length, uint64_t offset)
-    : ownFile_(File::Open(WideToUtf8(path), {})) {
+    : ownFile_(File::Open(ToNativePath(path), {})) {
     if (!ownFile_.IsOpen()) {
         throw SystemError(static_cast<uint32_t>(ownFile_.LastError()));
     }

@@ -7,16 +7,11 @@
 #include <system_error>
 
 #include "framework/util/TextConversion.h"
+#include "platform/NativePath.h"
 
 namespace qnd {
 
 namespace {
-
-std::string NativePath(const std::u16string& path) {
-    std::string native = WideToUtf8(path);
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return native;
-}
 
 constexpr FileOptions kWriteOptions{FileAccess::ReadWrite, FileDisposition::MustExist, true};
 constexpr FileOptions kReadOptions{FileAccess::Read, FileDisposition::MustExist, true};
@@ -79,7 +74,7 @@ void SpoolBuffer::Reset() {
 }
 
 void SpoolBuffer::DeleteOwnFile() {
-    if (deleteOnClose_ && !path_.empty() && ::unlink(NativePath(path_).c_str()) != 0) {
+    if (deleteOnClose_ && !path_.empty() && ::unlink(ToNativePath(path_).c_str()) != 0) {
         lastError_ = kDeleteFailed;
     }
 }
@@ -110,8 +105,9 @@ bool SpoolBuffer::OpenFile(const std::u16string& path, bool deleteOnClose) {
     if (mode_ == Mode::File) {
         return true;
     }
-    File file = File::Open(NativePath(path), {FileAccess::ReadWrite, FileDisposition::CreateAlways,
-                                              /*sequentialScan=*/true});
+    File file =
+        File::Open(ToNativePath(path), {FileAccess::ReadWrite, FileDisposition::CreateAlways,
+                                        /*sequentialScan=*/true});
     if (!file.IsOpen()) {
         return false;
     }
@@ -140,7 +136,7 @@ bool SpoolBuffer::MoveMemoryInto(File writeHandle) {
 }
 
 bool SpoolBuffer::OpenReadHandle() {
-    readHandle_ = File::Open(NativePath(path_), kReadOptions);
+    readHandle_ = File::Open(ToNativePath(path_), kReadOptions);
     readHandle_.Seek(readPosition_);
     return readHandle_.IsOpen();
 }
@@ -153,7 +149,7 @@ bool SpoolBuffer::Attach(const std::u16string& path, AttachMode mode, bool delet
     deleteOnClose_ = deleteOnClose;
     bool opened = true;
     if (mode == AttachMode::Append || mode == AttachMode::ReadAndAppend) {
-        writeHandle_ = File::Open(NativePath(path_), kWriteOptions);
+        writeHandle_ = File::Open(ToNativePath(path_), kWriteOptions);
         int64_t size = writeHandle_.Size();
         writeHandle_.Seek(static_cast<uint64_t>(std::max<int64_t>(size, 0)));
         opened = writeHandle_.IsOpen();
@@ -260,8 +256,8 @@ bool SpoolBuffer::SaveAs(const std::u16string& path) {
         Close();
     }
     namespace fs = std::filesystem;
-    const fs::path from = NativePath(path_);
-    const fs::path to = NativePath(path);
+    const fs::path from = ToNativePath(path_);
+    const fs::path to = ToNativePath(path);
     std::error_code error;
     if (deleteOnClose_) {
         fs::rename(from, to, error);

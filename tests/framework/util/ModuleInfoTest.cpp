@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
-#include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <thread>
 
@@ -28,7 +28,7 @@ TEST(ModuleInfo, ThisModuleIsTheProgramHoldingTheCode) {
 }
 
 TEST(ModuleInfo, LibrariesOfOtherAddressesAreFound) {
-    const ModuleHandle libc = GetModuleOfAddress(reinterpret_cast<const void*>(&std::strlen));
+    const ModuleHandle libc = GetModuleOfAddress(reinterpret_cast<const void*>(&::getpid));
     ASSERT_NE(libc, nullptr);
     EXPECT_NE(libc, GetThisModule());
     EXPECT_NE(GetModulePathA(libc).find("libc"), std::string::npos);

@@ -41,7 +41,7 @@ TEST(TextReplace, ReplacesLeftToRightWithoutOverlap) {
     const Case cases[] = {
         {"aaa", "aa", "b", "ba", 1},  {"${URL} and ${URL}", "${URL}", "x", "x and x", 2},
         {"abc", "", "x", "abc", 0},   {"abc", "d", "x", "abc", 0},
-        {"aa", "a", "aa", "aaaa", 2},
+        {"aa", "a", "aa", "aaaa", 2}, {"aaaa", "aa", "aaa", "aaaaaa", 2},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

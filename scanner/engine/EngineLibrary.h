@@ -1,0 +1,54 @@
+// The binding of the engine library: one slot per engine export, each holding the export or an
+// empty function that answers kExportNotImplemented. Module-wide, without a lock: Load and Unload
+// run only at engine start and stop, never at the same time; the calls run on any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "scanner/engine/EngineInterface.h"
+
+namespace qnd {
+
+class EngineLibrary {
+  public:
+    static constexpr size_t kSlotCount = 76;
+    static constexpr std::u16string_view kFileName = u"qnde8.so";
+
+    // Loads and binds the library from the folder (null: the executable's folder), or counts one
+    // more user when it is loaded already. 1 on success, 0 on failure (errno tells why). An empty
+    // or relative folder is refused.
+    static uint32_t Load(const char16_t* folder);
+    // The same with the folder in the ANSI code page.
+    static uint32_t LoadA(const char* folder);
+    // Drops one user; the last one empties the slots and frees the library. 0 when not loaded.
+    static uint32_t Unload();
+
+    // Binds every slot from the library; when any name is missing every slot is left empty.
+    static bool BindExports(void* library);
+    static void ResetSlots();
+
+    static uint32_t LoadCount();
+    static std::string_view SlotName(size_t slot);
+    static bool IsSlotBound(size_t slot);
+
+    // The exports the plug-in calls (see EngineInterface.h for the arguments).
+    static ExportResult Initialize(uint32_t zero, const char16_t* databaseFolder, uint32_t flags,
+                                   uint32_t engineCount, uint32_t threadCount, int32_t minusOne,
+                                   EngineEventCallback callback, uintptr_t zeroAfterCallback,
+                                   uint32_t one);
+    static ExportResult Initialized(uint32_t one);
+    static ExportResult Shutdown();
+    static ExportResult GetVersion(uint32_t* high, uint32_t* low);
+    static ExportResult GetBasesInfo(EngineBasesInfo* info);
+    static ExportResult ScanFile(const char16_t* path, uint32_t four, uint32_t flags, uint32_t one,
+                                 int32_t minusOne, void* context, uint32_t* scanId,
+                                 int32_t* result);
+    static ExportResult ScanMemory(const void* data, uint32_t size, uint32_t four, uint32_t flags,
+                                   uint32_t one, int32_t minusOne, void* context, uint32_t* scanId,
+                                   int32_t* result);
+    static ExportResult CancelScan(uint32_t scanId);
+};
+
+}  // namespace qnd

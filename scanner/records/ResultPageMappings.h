@@ -1,0 +1,29 @@
+// Which block page answers which scan result.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "framework/host/MessageStream.h"
+#include "scanner/records/RecordFields.h"
+
+namespace qnd {
+
+class ResultPageMappings {
+  public:
+    template <typename Self, typename Fields>
+    static void Exchange(Self& self, Fields& fields) {
+        fields.Map(self.Pages, [](auto& pageFields, auto& page) { pageFields.Text(page); });
+    }
+    void Write(MessageStream& stream) const { WriteRecord(stream, *this); }
+    void Read(MessageStream& stream) { ReadRecord(stream, *this); }
+
+    bool operator==(const ResultPageMappings&) const = default;
+
+    // Block-page file names by result code, in ascending order. A name need not be in the
+    // page list; the page builder falls back then.
+    std::map<uint32_t, std::u16string> Pages;
+};
+
+}  // namespace qnd

@@ -1,0 +1,180 @@
+#include "scanner/engine/EngineLibrary.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/scanner/engine/StandInFixture.h"
+
+namespace qnd {
+namespace {
+
+void ExpectAllSlotsEmpty() {
+    for (size_t slot = 0; slot < EngineLibrary::kSlotCount; ++slot) {
+        EXPECT_FALSE(EngineLibrary::IsSlotBound(slot)) << EngineLibrary::SlotName(slot);
+    }
+    uint32_t high = 0, low = 0, scanId = 0;
+    int32_t result = 0;
+    EngineBasesInfo info{};
+    EXPECT_EQ(EngineLibrary::Initialize(0, u"/", 5, 1, 1, -1, nullptr, 0, 1),
+              kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::Initialized(1), kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::Shutdown(), kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::GetVersion(&high, &low), kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::GetBasesInfo(&info), kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::ScanFile(u"/x", 4, 0x63, 1, -1, nullptr, &scanId, nullptr),
+              kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::ScanMemory("x", 1, 4, 0x63, 1, -1, nullptr, &scanId, nullptr),
+              kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::CancelScan(1), kExportNotImplemented);
+    EXPECT_EQ(scanId, 0u);
+    EXPECT_EQ(result, 0);
+}
+
+void ExpectAllSlotsBound() {
+    for (size_t slot = 0; slot < EngineLibrary::kSlotCount; ++slot) {
+        EXPECT_TRUE(EngineLibrary::IsSlotBound(slot)) << EngineLibrary::SlotName(slot);
+    }
+    uint32_t high = 0, low = 0;
+    EXPECT_EQ(EngineLibrary::GetVersion(&high, &low), kExportSucceeded);
+}
+
+const std::string kEngineFile = kEngineFolder + "/qnde8.so";
+
+TEST(EngineLibrary, SlotsFollowTheExportNumbersWithoutNineTenAndSixtySeven) {
+    const std::vector<std::pair<size_t, std::string>> expected = {
+        {0, "qndef01"},  {7, "qndef08"},  {8, "qndef11"},   {49, "qndef52"}, {63, "qndef66"},
+        {64, "qndef68"}, {67, "qndef71"}, {68, "qndef200"}, {75, "qndef207"}};
+    for (const auto& [slot, name] : expected) {
+        EXPECT_EQ(EngineLibrary::SlotName(slot), name);
+    }
+    std::set<std::string> names;
+    for (size_t slot = 0; slot < EngineLibrary::kSlotCount; ++slot) {
+        names.emplace(EngineLibrary::SlotName(slot));
+    }
+    EXPECT_EQ(names.size(), EngineLibrary::kSlotCount);
+    for (const char* missing : {"qndef09", "qndef10", "qndef67"}) {
+        EXPECT_FALSE(names.contains(missing)) << missing;
+    }
+}
+
+TEST(EngineLibrary, EverySlotAnswersNotImplementedBeforeALoad) {
+    ExpectAllSlotsEmpty();
+}
+
+TEST(EngineLibrary, LoadsTheStandInByFullPathWithOrWithoutATrailingSeparator) {
+    for (const std::u16string& folder :
+         {Wide(kEngineFolder), Wide(kEngineFolder + "/"), Wide(kEngineFolder) + u"\\"}) {
+        ASSERT_EQ(EngineLibrary::Load(folder.c_str()), 1u);
+        ExpectAllSlotsBound();
+        EXPECT_TRUE(IsLoaded(kEngineFile));
+        ASSERT_EQ(EngineLibrary::Unload(), 1u);
+        ExpectAllSlotsEmpty();
+    }
+}
+
+TEST(EngineLibrary, CountsItsUsersAndFreesTheLibraryWithTheLast) {
+    const std::u16string folder = Wide(kEngineFolder);
+    ASSERT_EQ(EngineLibrary::Load(folder.c_str()), 1u);
+    ASSERT_EQ(EngineLibrary::Load(u"/ignored/while/loaded"), 1u);
+    EXPECT_EQ(EngineLibrary::LoadCount(), 2u);
+    EXPECT_EQ(EngineLibrary::Unload(), 1u);
+    ExpectAllSlotsBound();
+    EXPECT_EQ(EngineLibrary::Unload(), 1u);
+    EXPECT_EQ(EngineLibrary::LoadCount(), 0u);
+    ExpectAllSlotsEmpty();
+    EXPECT_FALSE(IsLoaded(kEngineFile));
+    EXPECT_EQ(EngineLibrary::Unload(), 0u);
+}
+
+TEST(EngineLibrary, AnEngineLackingOneExportIsNotBoundAtAll) {
+    const std::u16string folder = Wide(kIncompleteEngineFolder);
+    EXPECT_EQ(EngineLibrary::Load(folder.c_str()), 0u);
+    EXPECT_EQ(EngineLibrary::LoadCount(), 0u);
+    ExpectAllSlotsEmpty();
+    EXPECT_FALSE(IsLoaded(kIncompleteEngineFolder + "/qnde8.so"));
+}
+
+TEST(EngineLibrary, RefusesFoldersItCannotLoadFromByFullPath) {
+    struct Case {
+        std::u16string folder;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {u"", EINVAL},
+        {u"Bin", EINVAL},
+        {u"relative/Bin", EINVAL},
+        {Wide(kEngineFolder) + u"/no-such-folder", 0},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_EQ(EngineLibrary::Load(c.folder.c_str()), 0u) << WideToUtf8(c.folder);
+        if (c.error != 0) {
+            EXPECT_EQ(errno, c.error) << WideToUtf8(c.folder);
+        } else {
+            EXPECT_NE(errno, 0) << WideToUtf8(c.folder);
+        }
+        EXPECT_EQ(EngineLibrary::LoadCount(), 0u);
+        ExpectAllSlotsEmpty();
+    }
+}
+
+// A folder of exactly the given length (without a trailing separator) holding the stand-in.
+std::string FolderOfLength(const std::string& base, size_t length) {
+    std::string folder = base;
+    while (folder.size() < length) {
+        const size_t part = std::min<size_t>(100, length - folder.size() - 1);
+        folder += "/" + std::string(std::max<size_t>(part, 1), 'd');
+    }
+    folder.resize(length);
+    if (folder.back() == '/') {
+        folder.back() = 'e';
+    }
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(kEngineFolder + "/qnde8.so", folder + "/qnde8.so");
+    return folder;
+}
+
+TEST(EngineLibrary, TheWholePathMustFitTwoHundredAndSixtyCharacters) {
+    TemporaryFolder temporary;
+    const std::string fits = FolderOfLength(temporary.Path() + "/a", 250);  // + "/qnde8.so" = 259
+    const std::string tooLong = FolderOfLength(temporary.Path() + "/b", 251);
+    ASSERT_EQ(EngineLibrary::Load(Wide(fits).c_str()), 1u);
+    EXPECT_EQ(EngineLibrary::Unload(), 1u);
+    errno = 0;
+    EXPECT_EQ(EngineLibrary::Load(Wide(tooLong).c_str()), 0u);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    // With its separator the same folder is 252 characters and still does not fit.
+    EXPECT_EQ(EngineLibrary::Load(Wide(tooLong + "/").c_str()), 0u);
+    const std::string fitsWithSeparator = fits + "/";
+    ASSERT_EQ(EngineLibrary::Load(Wide(fitsWithSeparator).c_str()), 1u);
+    EXPECT_EQ(EngineLibrary::Unload(), 1u);
+}
+
+TEST(EngineLibrary, WithoutAFolderLoadsFromTheExecutablesFolder) {
+    const std::filesystem::path executable = std::filesystem::canonical("/proc/self/exe");
+    ASSERT_EQ(EngineLibrary::Load(nullptr), 1u);
+    EXPECT_TRUE(IsLoaded((executable.parent_path() / "qnde8.so").string()));
+    EXPECT_FALSE(IsLoaded(kEngineFile));
+    EXPECT_EQ(EngineLibrary::Unload(), 1u);
+}
+
+TEST(EngineLibrary, TheAnsiFormConvertsTheFolderFromTheAnsiCodePage) {
+    TemporaryFolder temporary;
+    const std::string folder = temporary.Path() + "/caf\xC3\xA9";  // "café" in UTF-8
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(kEngineFolder + "/qnde8.so", folder + "/qnde8.so");
+    const std::string ansiFolder = temporary.Path() + "/caf\xE9";
+    ASSERT_EQ(EngineLibrary::LoadA(ansiFolder.c_str()), 1u);
+    ExpectAllSlotsBound();
+    EXPECT_EQ(EngineLibrary::Unload(), 1u);
+    EXPECT_EQ(EngineLibrary::LoadA(""), 0u);
+}
+
+}  // namespace
+}  // namespace qnd
