@@ -40,8 +40,13 @@ class FakeInterface {
 template <class Fake>
 class ActiveFake : public FakeInterface {
   public:
-    ActiveFake() { active_ = static_cast<Fake*>(this); }
-    ~ActiveFake() override { active_ = nullptr; }
+    // A newer instance stands in for an older one until it goes.
+    ActiveFake() : previous_(active_) { active_ = static_cast<Fake*>(this); }
+    ~ActiveFake() override {
+        if (active_ == this) {
+            active_ = previous_;
+        }
+    }
     ActiveFake(const ActiveFake&) = delete;
     ActiveFake& operator=(const ActiveFake&) = delete;
 
@@ -57,6 +62,7 @@ class ActiveFake : public FakeInterface {
 
   private:
     static inline Fake* active_ = nullptr;
+    Fake* previous_;
 };
 
 }  // namespace qnd
