@@ -3,20 +3,12 @@
 namespace qnd {
 namespace {
 
-SecurableObjectHandle Submit(const SecurableObject& object) {
-    SecurableObjectRecord record{};
+SecurableObjectHandle Submit(SecurableObjectRecord record) {
     record.size = sizeof record;
-    record.objectIdentifier = object.identifier;
-    record.firstValue = object.firstValue;
-    record.secondValue = object.secondValue;
-    record.name = object.name;
-    record.description = object.description;
-    record.consoleModuleFile = object.consoleModuleFile;
-    record.iconResource = object.iconResource;
     return Permissions::RegisterObject(&record);
 }
 
-SecurableObjectHandle SubmitWithNode(const SecurableObject& object, uint32_t nodeKind,
+SecurableObjectHandle SubmitWithNode(const SecurableObjectRecord& object, uint32_t nodeKind,
                                      const SecurableObjectNodeTexts& texts) {
     const SecurableObjectHandle handle = Submit(object);
     if (handle == 0) {
@@ -35,12 +27,12 @@ SecurableObjectHandle SubmitWithNode(const SecurableObject& object, uint32_t nod
 }
 
 // The node of the variants that take no texts of their own.
-SecurableObjectNodeTexts NodeTextsOf(const SecurableObject& object,
+SecurableObjectNodeTexts NodeTextsOf(const SecurableObjectRecord& object,
                                      const char16_t* secondIdentifier) {
-    return {object.identifier, secondIdentifier, nullptr, object.name, object.description};
+    return {object.objectIdentifier, secondIdentifier, nullptr, object.name, object.description};
 }
 
-SecurableObject WithOneValue(SecurableObject object) {
+SecurableObjectRecord WithOneValue(SecurableObjectRecord object) {
     object.secondValue = object.firstValue;
     return object;
 }
@@ -52,8 +44,8 @@ SecurableObjectHandle SubmitSecurableObject(const char16_t* identifier, uint32_t
                                             const char16_t* description,
                                             const char16_t* consoleModuleFile,
                                             uint32_t iconResource) {
-    return Submit(
-        {identifier, firstValue, secondValue, name, description, consoleModuleFile, iconResource});
+    return Submit({0, identifier, firstValue, secondValue, name, description, consoleModuleFile,
+                   iconResource});
 }
 
 SecurableObjectHandle RegisterSecurableObject(const char16_t* identifier, uint32_t value,
@@ -61,23 +53,23 @@ SecurableObjectHandle RegisterSecurableObject(const char16_t* identifier, uint32
                                               const char16_t* consoleModuleFile,
                                               uint32_t iconResource,
                                               const char16_t* secondIdentifier, bool flag) {
-    const SecurableObject object{identifier,        value,       value, name, description,
-                                 consoleModuleFile, iconResource};
+    const SecurableObjectRecord object{0,           identifier,        value,       value, name,
+                                       description, consoleModuleFile, iconResource};
     return SubmitWithNode(object, flag ? 2 : 0, NodeTextsOf(object, secondIdentifier));
 }
 
-SecurableObjectHandle RegisterSecurableObjectKind1(const SecurableObject& object,
+SecurableObjectHandle RegisterSecurableObjectKind1(const SecurableObjectRecord& object,
                                                    const char16_t* secondIdentifier, bool flag) {
     return SubmitWithNode(object, flag ? 5 : 1, NodeTextsOf(object, secondIdentifier));
 }
 
-SecurableObjectHandle RegisterSecurableObjectKind1Text(const SecurableObject& object,
+SecurableObjectHandle RegisterSecurableObjectKind1Text(const SecurableObjectRecord& object,
                                                        const SecurableObjectNodeTexts& node,
                                                        bool flag) {
     return SubmitWithNode(object, flag ? 5 : 1, node);
 }
 
-SecurableObjectHandle RegisterSecurableObjectKind0Text(const SecurableObject& object,
+SecurableObjectHandle RegisterSecurableObjectKind0Text(const SecurableObjectRecord& object,
                                                        const SecurableObjectNodeTexts& node) {
     return SubmitWithNode(WithOneValue(object), 0, node);
 }

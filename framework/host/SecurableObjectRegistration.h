@@ -7,17 +7,6 @@
 
 namespace qnd {
 
-// What the object record carries.
-struct SecurableObject {
-    const char16_t* identifier;
-    uint32_t firstValue;
-    uint32_t secondValue;
-    const char16_t* name;
-    const char16_t* description;
-    const char16_t* consoleModuleFile;
-    uint32_t iconResource;
-};
-
 // The texts of a node record, in record order.
 struct SecurableObjectNodeTexts {
     const char16_t* firstIdentifier;
@@ -34,21 +23,22 @@ SecurableObjectHandle SubmitSecurableObject(const char16_t* identifier, uint32_t
                                             const char16_t* consoleModuleFile,
                                             uint32_t iconResource);
 
-// Each registers the object and, only when that gives a handle, its node; returns the handle.
-// Node kind 2 with the flag, else 0; the value serves as both object values.
+// Each registers the object (its record's size is set here) and, only when that gives a handle, its
+// node; returns the handle. Node kind 2 with the flag, else 0; the value serves as both object
+// values.
 SecurableObjectHandle RegisterSecurableObject(const char16_t* identifier, uint32_t value,
                                               const char16_t* name, const char16_t* description,
                                               const char16_t* consoleModuleFile,
                                               uint32_t iconResource,
                                               const char16_t* secondIdentifier, bool flag);
 // Node kind 5 with the flag, else 1.
-SecurableObjectHandle RegisterSecurableObjectKind1(const SecurableObject& object,
+SecurableObjectHandle RegisterSecurableObjectKind1(const SecurableObjectRecord& object,
                                                    const char16_t* secondIdentifier, bool flag);
-SecurableObjectHandle RegisterSecurableObjectKind1Text(const SecurableObject& object,
+SecurableObjectHandle RegisterSecurableObjectKind1Text(const SecurableObjectRecord& object,
                                                        const SecurableObjectNodeTexts& node,
                                                        bool flag);
 // Node kind 0; the object's first value serves as both.
-SecurableObjectHandle RegisterSecurableObjectKind0Text(const SecurableObject& object,
+SecurableObjectHandle RegisterSecurableObjectKind0Text(const SecurableObjectRecord& object,
                                                        const SecurableObjectNodeTexts& node);
 
 }  // namespace qnd

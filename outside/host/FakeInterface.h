@@ -41,7 +41,7 @@ template <class Fake>
 class ActiveFake : public FakeInterface {
   public:
     // A newer instance stands in for an older one until it goes.
-    ActiveFake() : previous_(active_) { active_ = static_cast<Fake*>(this); }
+    ActiveFake() : previous_(active_) { active_ = this; }
     ~ActiveFake() override {
         if (active_ == this) {
             active_ = previous_;
@@ -51,18 +51,19 @@ class ActiveFake : public FakeInterface {
     ActiveFake& operator=(const ActiveFake&) = delete;
 
     // Null when no instance is alive.
-    static Fake* ActiveOrNull() { return active_; }
+    static Fake* ActiveOrNull() { return static_cast<Fake*>(active_); }
     // An entry called after its fake is gone is a fault of the test.
     static Fake& Active() {
         if (active_ == nullptr) {
             NoActiveFake(typeid(Fake).name());
         }
-        return *active_;
+        return static_cast<Fake&>(*active_);
     }
 
   private:
-    static inline Fake* active_ = nullptr;
-    Fake* previous_;
+    // Kept as the base: the fake is not yet whole while this part is built.
+    static inline ActiveFake* active_ = nullptr;
+    ActiveFake* previous_;
 };
 
 }  // namespace qnd

@@ -36,7 +36,7 @@ struct RegistrationCase {
     std::optional<std::u16string> nodeTexts[5];
 };
 
-const SecurableObject kObject{kId, 7, 9, kName, kDescription, u"QndGUI.dll", 9000};
+const SecurableObjectRecord kObject{0, kId, 7, 9, kName, kDescription, u"QndGUI.dll", 9000};
 const SecurableObjectNodeTexts kNodeTexts{u"one", u"two", u"three", u"four", u"five"};
 
 const RegistrationCase kRegistrations[] = {
