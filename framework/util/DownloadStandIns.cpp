@@ -11,12 +11,6 @@
 #include "platform/WideChar.h"
 
 namespace qnd {
-namespace {
-
-thread_local std::u16string currentThreadName;
-
-}  // namespace
-
 std::u16string SystemTime::FormatHttpDate() const {
     static const char16_t* const kDays[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
     static const char16_t* const kMonths[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
@@ -79,14 +73,6 @@ bool ClearFileAttributes(const std::u16string& path, uint32_t mask) {
 bool SwapFiles(const std::u16string& first, const std::u16string& second) {
     return renameat2(AT_FDCWD, NativePath(first).c_str(), AT_FDCWD, NativePath(second).c_str(),
                      RENAME_EXCHANGE) == 0;
-}
-
-void SetCurrentThreadName(const std::u16string& name) {
-    currentThreadName = name;
-}
-
-void ClearCurrentThreadName() {
-    currentThreadName.clear();
 }
 
 void TrimLeftW(std::u16string& text) {

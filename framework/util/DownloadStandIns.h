@@ -1,4 +1,4 @@
-// Interim file, time, text and thread helpers used by the downloader until the shared ones exist.
+// Interim file, time and text helpers used by the downloader until the shared ones exist.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,6 @@ bool SetFileModifiedTime(const std::u16string& path, const SystemTime& time);
 bool GetFileModifiedTime(const std::u16string& path, SystemTime& time);
 bool ClearFileAttributes(const std::u16string& path, uint32_t mask);
 bool SwapFiles(const std::u16string& first, const std::u16string& second);
-
-void SetCurrentThreadName(const std::u16string& name);
-void ClearCurrentThreadName();
 
 void TrimLeftW(std::u16string& text);
 void TrimRightW(std::u16string& text);

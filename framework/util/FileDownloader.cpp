@@ -1,9 +1,7 @@
 #include "framework/util/FileDownloader.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -15,19 +13,16 @@
 #include "framework/util/HttpTransfer.h"
 #include "framework/util/InternetError.h"
 #include "framework/util/StringFormat.h"
+#include "framework/util/SystemError.h"
 #include "framework/util/TextConversion.h"
+#include "framework/util/ThreadName.h"
+#include "platform/File.h"
 
 namespace qnd {
 namespace {
 
 constexpr size_t kMaxMessageLength = 2000;
 constexpr uint32_t kReadOnlyAttribute = 1;
-
-// A failed file operation, with its errno value.
-struct FileError {
-    int code;
-    std::u16string Message() const { return Utf8ToWide(std::strerror(code)); }
-};
 
 // A failure described by its own text.
 struct DownloadFailure {
@@ -75,62 +70,52 @@ std::string HeaderLine(const char16_t* name, const std::u16string& value) {
 
 }  // namespace
 
-// The ".part" file, open for appending and locked against a second downloader of the same target.
+// The ".part" file, open for writing and locked against a second downloader of the same target.
 class FileDownloader::PartialFile {
   public:
-    // Raises FileError.
-    explicit PartialFile(const std::u16string& path) : descriptor_(OpenLocked(NativePath(path))) {}
-    ~PartialFile() { Close(); }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-
-    static int OpenLocked(const std::string& path) {
-        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (descriptor < 0) {
-            throw FileError{errno};
+    // Raises SystemError.
+    explicit PartialFile(const std::u16string& path)
+        : file_(File::Open(NativePath(path),
+                           {FileAccess::ReadWrite, FileDisposition::OpenOrCreate})) {
+        if (!file_.IsOpen()) {
+            throw SystemError(file_.LastError());
         }
-        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            const int code = errno;
-            close(descriptor);
-            throw FileError{code};
+        if (flock(file_.Descriptor(), LOCK_EX | LOCK_NB) != 0) {
+            throw SystemError(errno);
         }
-        return descriptor;
     }
 
-    uint64_t Length() const {
-        struct stat status {};
-        if (fstat(descriptor_, &status) != 0) {
-            throw FileError{errno};
+    uint64_t Length() {
+        const int64_t size = file_.Size();
+        if (size < 0) {
+            throw SystemError(file_.LastError());
         }
-        return static_cast<uint64_t>(status.st_size);
+        return static_cast<uint64_t>(size);
+    }
+
+    // Returns the length, where writing continues.
+    uint64_t SeekToEnd() {
+        file_.Seek(Length());
+        return file_.Position();
     }
 
     void Empty() {
-        if (ftruncate(descriptor_, 0) != 0) {
-            throw FileError{errno};
+        if (!file_.SetSize(0)) {
+            throw SystemError(file_.LastError());
+        }
+        file_.Seek(0);
+    }
+
+    void Write(const char* data, size_t size) {
+        if (!file_.WriteAll(data, size)) {
+            throw SystemError(file_.LastError());
         }
     }
 
-    void Append(const char* data, size_t size) {
-        while (size > 0) {
-            const ssize_t written = write(descriptor_, data, size);
-            if (written < 0) {
-                throw FileError{errno};
-            }
-            data += written;
-            size -= static_cast<size_t>(written);
-        }
-    }
-
-    void Close() {
-        if (descriptor_ >= 0) {
-            close(descriptor_);
-            descriptor_ = -1;
-        }
-    }
+    void Close() { file_.Close(); }
 
   private:
-    int descriptor_;
+    File file_;
 };
 
 void FileDownloader::NoLog(const char16_t*, int32_t, const char16_t*, ...) {}
@@ -233,9 +218,9 @@ void FileDownloader::ThreadProc(std::promise<void> started) {
     try {
         DownloadFromUrl(url_);
         raised = false;
-    } catch (const FileError& error) {
+    } catch (const SystemError& error) {
         Log(3, u"FileDownloader::ThreadProc caught CFileException");
-        message = error.Message();
+        message = Utf8ToWide(std::strerror(static_cast<int>(error.Code())));
     } catch (const InternetError& error) {
         Log(3, u"FileDownloader::ThreadProc caught CInternetException");
         message = error.Message();
@@ -281,11 +266,11 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
     std::optional<PartialFile> file;
     try {
         file.emplace(partialPath);
-    } catch (const FileError&) {
+    } catch (const SystemError&) {
         std::remove(NativePath(partialPath).c_str());
         file.emplace(partialPath);
     }
-    const uint64_t offset = resume_ ? file->Length() : 0;
+    const uint64_t offset = resume_ ? file->SeekToEnd() : 0;
     if (offset == 0) {
         file->Empty();
     }
@@ -342,7 +327,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& prox
         return verdict == Verdict::Accept;
     };
     const auto onBody = [&](const char* data, size_t size) {
-        file.Append(data, size);
+        file.Write(data, size);
         downloaded += size;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastReport > interval) {

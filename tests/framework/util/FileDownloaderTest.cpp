@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
@@ -17,6 +18,7 @@
 #include "framework/util/StringFormat.h"
 #include "framework/util/TextConversion.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace qnd {
 namespace {
@@ -39,11 +41,6 @@ ScriptedResponse FileResponse(const std::string& body) {
     response.body = body;
     response.headers.emplace_back("Last-Modified", kLastModified);
     return response;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFile(const std::string& path, const std::string& content, time_t modified) {
@@ -122,16 +119,11 @@ class FileDownloaderTest : public testing::Test {
                                  "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
             unsetenv(name);
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "qnd-dl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        target_ = folder_ + "/file.bin";
+        target_ = folder_ / "file.bin";
         part_ = target_ + ".part";
         std::lock_guard lock(logMutex);
         logLines.clear();
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::unique_ptr<FileDownloader> MakeDownloader(const std::string& url,
                                                    int32_t progressIntervalMs = 0) {
         auto downloader = std::make_unique<FileDownloader>(
@@ -149,7 +141,7 @@ class FileDownloaderTest : public testing::Test {
 
     LoopbackHttpServer server_;
     RecordingListener listener_;
-    std::string folder_;
+    ScratchFolder folder_;
     std::string target_;
     std::string part_;
 };
@@ -161,7 +153,7 @@ TEST_F(FileDownloaderTest, DownloadsTheWholeFileOverAnExistingTarget) {
 
     EXPECT_EQ(Download(server_.Url("/file")), "completed");
 
-    EXPECT_EQ(ReadFile(target_), body);
+    EXPECT_EQ(ReadWholeFile(target_), body);
     EXPECT_EQ(ModifiedTime(target_), kLastModifiedTime);
     EXPECT_FALSE(std::filesystem::exists(part_));
     EXPECT_EQ(listener_.totals, std::vector<uint64_t>{body.size()});
@@ -182,7 +174,7 @@ TEST_F(FileDownloaderTest, ResumesFromThePartFile) {
 
     EXPECT_EQ(Download(server_.Url("/file")), "completed");
 
-    EXPECT_EQ(ReadFile(target_), body);
+    EXPECT_EQ(ReadWholeFile(target_), body);
     EXPECT_EQ(listener_.totals, std::vector<uint64_t>{1500});
     const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -202,7 +194,7 @@ TEST_F(FileDownloaderTest, ResumeOffRefetchesTheWholeFile) {
     downloader->Start();
 
     EXPECT_EQ(listener_.WaitForOutcome(), "completed");
-    EXPECT_EQ(ReadFile(target_), body);
+    EXPECT_EQ(ReadWholeFile(target_), body);
     EXPECT_EQ(server_.Requests().at(0).Header("range"), "");
 }
 
@@ -233,7 +225,7 @@ TEST_F(FileDownloaderTest, RestartsFromZeroWhenTheAnswerDoesNotContinueThePart) 
         downloader.Start();
 
         EXPECT_EQ(listener.WaitForOutcome(), "completed");
-        EXPECT_EQ(ReadFile(target_), body);
+        EXPECT_EQ(ReadWholeFile(target_), body);
         EXPECT_EQ(listener.totals, std::vector<uint64_t>{1500});
         EXPECT_EQ(server.Requests().at(0).Header("range"), "bytes=1000-");
     }
@@ -249,7 +241,7 @@ TEST_F(FileDownloaderTest, RestartsWithoutRangeWhenContentRangeStartsElsewhere) 
 
     EXPECT_EQ(Download(server_.Url("/file")), "completed");
 
-    EXPECT_EQ(ReadFile(target_), body);
+    EXPECT_EQ(ReadWholeFile(target_), body);
     const auto requests = server_.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].Header("range"), "bytes=1000-");
@@ -276,7 +268,7 @@ TEST_F(FileDownloaderTest, NotModifiedAnswerDeletesThePartAndKeepsTheTarget) {
     downloader->Start();
 
     EXPECT_EQ(listener_.WaitForOutcome(), "completed");
-    EXPECT_EQ(ReadFile(target_), "current");
+    EXPECT_EQ(ReadWholeFile(target_), "current");
     EXPECT_FALSE(std::filesystem::exists(part_));
     EXPECT_EQ(server_.Requests().at(0).Header("if-modified-since"), kLastModified);
 }
@@ -290,7 +282,7 @@ TEST_F(FileDownloaderTest, ShortBodyFailsAndKeepsThePartForResume) {
               "failed: The connection with the server was terminated abnormally");
 
     EXPECT_FALSE(std::filesystem::exists(target_));
-    EXPECT_EQ(ReadFile(part_), Content(4000));
+    EXPECT_EQ(ReadWholeFile(part_), Content(4000));
     EXPECT_EQ(ModifiedTime(part_), kLastModifiedTime);
 }
 
@@ -338,7 +330,7 @@ TEST_F(FileDownloaderTest, FailuresReachTheListenerWithTheirMessage) {
         const std::string expected = c.expected.back() == ' ' ? c.expected + url : c.expected;
         EXPECT_EQ(listener.WaitForOutcome(), expected);
         EXPECT_FALSE(std::filesystem::exists(target_));
-        EXPECT_EQ(ReadFile(part_), c.partAfter);
+        EXPECT_EQ(ReadWholeFile(part_), c.partAfter);
     }
 }
 
@@ -356,7 +348,7 @@ TEST_F(FileDownloaderTest, FollowsRedirectsWithinHttp) {
     server_.SetResponse("/new", FileResponse("moved content"));
 
     EXPECT_EQ(Download(server_.Url("/old")), "completed");
-    EXPECT_EQ(ReadFile(target_), "moved content");
+    EXPECT_EQ(ReadWholeFile(target_), "moved content");
 }
 
 TEST_F(FileDownloaderTest, StopEndsAStalledTransferPromptlyAndStartResumesIt) {
@@ -374,11 +366,11 @@ TEST_F(FileDownloaderTest, StopEndsAStalledTransferPromptlyAndStartResumesIt) {
     downloader->Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
     EXPECT_EQ(listener_.WaitForOutcome(0ms), "none");
-    EXPECT_EQ(ReadFile(part_), body.substr(0, 1000));
+    EXPECT_EQ(ReadWholeFile(part_), body.substr(0, 1000));
 
     downloader->Start();
     EXPECT_EQ(listener_.WaitForOutcome(), "completed");
-    EXPECT_EQ(ReadFile(target_), body);
+    EXPECT_EQ(ReadWholeFile(target_), body);
     EXPECT_EQ(server_.Requests().at(1).Header("range"), "bytes=1000-");
 }
 
@@ -464,7 +456,7 @@ TEST_F(FileDownloaderTest, WithoutANamedProxyTheEnvironmentsProxyIsUsed) {
     setenv("http_proxy", proxy.Url("").c_str(), 1);
 
     EXPECT_EQ(Download(server_.Url("/file")), "completed");
-    EXPECT_EQ(ReadFile(target_), "via environment proxy");
+    EXPECT_EQ(ReadWholeFile(target_), "via environment proxy");
     EXPECT_TRUE(server_.Requests().empty());
 }
 

@@ -1,0 +1,287 @@
+#include "framework/util/SpoolBuffer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "framework/util/TextConversion.h"
+
+namespace qnd {
+
+namespace {
+
+std::string NativePath(const std::u16string& path) {
+    std::string native = WideToUtf8(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+constexpr FileOptions kWriteOptions{FileAccess::ReadWrite, FileDisposition::MustExist, true};
+constexpr FileOptions kReadOptions{FileAccess::Read, FileDisposition::MustExist, true};
+
+}  // namespace
+
+SpoolBuffer::~SpoolBuffer() {
+    Reset();
+}
+
+bool SpoolBuffer::SetThreshold(uint64_t bytes) {
+    if (mode_ == Mode::File || bytes < memory_.Length()) {
+        return false;
+    }
+    threshold_ = bytes;
+    return true;
+}
+
+uint64_t SpoolBuffer::GetSize() {
+    if (mode_ == Mode::Memory) {
+        return memory_.Length();
+    }
+    File& handle = writeHandle_.IsOpen() ? writeHandle_ : readHandle_;
+    return static_cast<uint64_t>(std::max<int64_t>(handle.Size(), 0));
+}
+
+uint64_t SpoolBuffer::GetReadPosition() const {
+    if (mode_ == Mode::File && readHandle_.IsOpen()) {
+        return readHandle_.Position();
+    }
+    return readPosition_;
+}
+
+uint64_t SpoolBuffer::GetWritePosition() const {
+    if (mode_ == Mode::File) {
+        return writeHandle_.Position();
+    }
+    return readPosition_;
+}
+
+void SpoolBuffer::Skip(uint64_t count) {
+    if (mode_ == Mode::File && readHandle_.IsOpen()) {
+        readHandle_.Seek(readHandle_.Position() + count);
+    } else if (mode_ == Mode::File) {
+        readPosition_ += count;
+    } else {
+        readPosition_ = std::min<uint64_t>(readPosition_ + count, memory_.Length());
+    }
+}
+
+void SpoolBuffer::Reset() {
+    memory_.Clear(true);
+    if (mode_ == Mode::File) {
+        Close();
+        DeleteOwnFile();
+    }
+    readPosition_ = 0;
+    mode_ = Mode::Memory;
+    ready_ = true;
+}
+
+void SpoolBuffer::DeleteOwnFile() {
+    if (deleteOnClose_ && !path_.empty() && ::unlink(NativePath(path_).c_str()) != 0) {
+        lastError_ = kDeleteFailed;
+    }
+}
+
+bool SpoolBuffer::Reserve(size_t bytes, size_t growthStep) {
+    if (bytes > threshold_) {
+        return SpillToFile(true);
+    }
+    return mode_ == Mode::File || memory_.Reserve(bytes, growthStep);
+}
+
+bool SpoolBuffer::SpillToFile(bool deleteOnClose) {
+    if (mode_ == Mode::File) {
+        deleteOnClose_ = deleteOnClose;
+        return true;
+    }
+    std::string nativePath;
+    File file = CreateTemporaryFile(kTemporaryPrefix, nativePath);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    path_ = Utf8ToWide(nativePath);
+    deleteOnClose_ = deleteOnClose;
+    return MoveMemoryInto(std::move(file));
+}
+
+bool SpoolBuffer::OpenFile(const std::u16string& path, bool deleteOnClose) {
+    if (mode_ == Mode::File) {
+        return true;
+    }
+    File file = File::Open(NativePath(path), {FileAccess::ReadWrite, FileDisposition::CreateAlways,
+                                              /*sequentialScan=*/true});
+    if (!file.IsOpen()) {
+        return false;
+    }
+    path_ = path;
+    deleteOnClose_ = deleteOnClose;
+    return MoveMemoryInto(std::move(file));
+}
+
+// The body so far goes into the new file; on failure the file is given up and the body stays
+// in memory, so nothing is lost.
+bool SpoolBuffer::MoveMemoryInto(File writeHandle) {
+    if (!writeHandle.WriteAll(memory_.Data(), memory_.Length())) {
+        writeHandle.Close();
+        DeleteOwnFile();
+        return false;
+    }
+    writeHandle_ = std::move(writeHandle);
+    mode_ = Mode::File;
+    memory_.Clear(true);
+    if (readPosition_ != 0 && !OpenReadHandle()) {
+        ready_ = false;
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+bool SpoolBuffer::OpenReadHandle() {
+    readHandle_ = File::Open(NativePath(path_), kReadOptions);
+    readHandle_.Seek(readPosition_);
+    return readHandle_.IsOpen();
+}
+
+bool SpoolBuffer::Attach(const std::u16string& path, AttachMode mode, bool deleteOnClose) {
+    Close();
+    memory_.Clear(true);
+    path_ = path;
+    mode_ = Mode::File;
+    deleteOnClose_ = deleteOnClose;
+    bool opened = true;
+    if (mode == AttachMode::Append || mode == AttachMode::ReadAndAppend) {
+        writeHandle_ = File::Open(NativePath(path_), kWriteOptions);
+        int64_t size = writeHandle_.Size();
+        writeHandle_.Seek(static_cast<uint64_t>(std::max<int64_t>(size, 0)));
+        opened = writeHandle_.IsOpen();
+    }
+    if (mode == AttachMode::Read || mode == AttachMode::ReadAndAppend) {
+        opened = OpenReadHandle() && opened;
+    }
+    ready_ = opened;
+    return opened;
+}
+
+size_t SpoolBuffer::Write(const void* bytes, size_t count) {
+    if (!ready_) {
+        lastError_ = kNotReady;
+        return 0;
+    }
+    lastError_ = 0;
+    if (mode_ == Mode::Memory && memory_.Length() + count <= threshold_) {
+        if (!memory_.Append(bytes, count)) {
+            lastError_ = kWriteFailed;
+            return 0;
+        }
+        return count;
+    }
+    if (mode_ == Mode::Memory && !SpillToFile(true)) {
+        lastError_ = kWriteFailed;
+        return 0;
+    }
+    int64_t written = writeHandle_.Write(bytes, count);
+    if (written < 0 || static_cast<size_t>(written) != count) {
+        lastError_ = kWriteFailed;
+    }
+    return static_cast<size_t>(std::max<int64_t>(written, 0));
+}
+
+size_t SpoolBuffer::Read(void* target, size_t count) {
+    if (!ready_) {
+        lastError_ = kNotReady;
+        return 0;
+    }
+    if (target == nullptr) {
+        lastError_ = kNoTarget;
+        return 0;
+    }
+    lastError_ = 0;
+    if (mode_ == Mode::File) {
+        if (!readHandle_.IsOpen() && !OpenReadHandle()) {
+            return 0;
+        }
+        return static_cast<size_t>(std::max<int64_t>(readHandle_.Read(target, count), 0));
+    }
+    size_t copied = std::min<uint64_t>(count, memory_.Length() - readPosition_);
+    if (copied > 0) {
+        std::copy_n(memory_.Data() + readPosition_, copied, static_cast<uint8_t*>(target));
+    }
+    readPosition_ += copied;
+    return copied;
+}
+
+bool SpoolBuffer::PeekTail(void* target, size_t count) {
+    if (mode_ == Mode::Memory) {
+        if (memory_.Length() < count) {
+            return false;
+        }
+        std::copy_n(memory_.Data() + memory_.Length() - count, count,
+                    static_cast<uint8_t*>(target));
+        return true;
+    }
+    uint64_t end = writeHandle_.Position();
+    if (!writeHandle_.IsOpen() || end < count) {
+        return false;
+    }
+    writeHandle_.Seek(end - count);
+    bool read = writeHandle_.ReadAll(target, count);
+    writeHandle_.Seek(end);
+    return read;
+}
+
+void SpoolBuffer::Close() {
+    CloseWriteHandle();
+    CloseReadHandle();
+    ready_ = false;
+}
+
+// Writes go straight to the file, so closing is all a flush needs.
+void SpoolBuffer::CloseWriteHandle() {
+    writeHandle_.Close();
+}
+
+void SpoolBuffer::CloseReadHandle() {
+    readHandle_.Close();
+}
+
+bool SpoolBuffer::SaveAs(const std::u16string& path) {
+    if (mode_ == Mode::Memory) {
+        if (!OpenFile(path, false)) {
+            lastError_ = kSaveFailed;
+            return false;
+        }
+        Close();
+        return true;
+    }
+    if (ready_) {
+        Close();
+    }
+    namespace fs = std::filesystem;
+    const fs::path from = NativePath(path_);
+    const fs::path to = NativePath(path);
+    std::error_code error;
+    if (deleteOnClose_) {
+        fs::rename(from, to, error);
+        if (error == std::errc::cross_device_link &&
+            fs::copy_file(from, to, fs::copy_options::overwrite_existing, error)) {
+            std::error_code ignored;
+            fs::remove(from, ignored);
+        }
+    } else {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    }
+    if (error) {
+        lastError_ = kSaveFailed;
+        return false;
+    }
+    if (deleteOnClose_) {
+        path_ = path;
+    }
+    deleteOnClose_ = false;
+    return true;
+}
+
+}  // namespace qnd

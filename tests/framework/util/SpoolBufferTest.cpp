@@ -1,0 +1,210 @@
+#include "framework/util/SpoolBuffer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "framework/util/TextConversion.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace qnd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpoolBufferTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ::setenv("TMPDIR", temp_.Path().c_str(), 1); }
+
+    size_t FilesInTemp() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(temp_.Path()), {}));
+    }
+
+    std::string ReadAll(SpoolBuffer& buffer, size_t chunk = 7) {
+        std::string result;
+        char part[64];
+        for (size_t got; (got = buffer.Read(part, chunk)) > 0;) {
+            result.append(part, got);
+        }
+        return result;
+    }
+
+    ScratchFolder temp_;
+};
+
+std::string Pattern(size_t count) {
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i) {
+        bytes += static_cast<char>('a' + i % 26);
+    }
+    return bytes;
+}
+
+TEST_F(SpoolBufferTest, StaysInMemoryUpToTheThresholdThenSpillsToAPrivateTemporaryFile) {
+    SpoolBuffer buffer;
+    ASSERT_TRUE(buffer.SetThreshold(100));
+    const std::string body = Pattern(101);
+    EXPECT_EQ(buffer.Write(body.data(), 60), 60u);
+    EXPECT_EQ(buffer.Write(body.data() + 60, 40), 40u);
+    EXPECT_EQ(buffer.GetMode(), SpoolBuffer::Mode::Memory);
+    EXPECT_EQ(FilesInTemp(), 0u);
+
+    EXPECT_EQ(buffer.Write(body.data() + 100, 1), 1u);
+    ASSERT_EQ(buffer.GetMode(), SpoolBuffer::Mode::File);
+    EXPECT_EQ(buffer.LastError(), 0u);
+    const fs::path file = WideToUtf8(buffer.Path());
+    EXPECT_EQ(file.parent_path(), temp_.Path());
+    EXPECT_EQ(file.filename().string().substr(0, 3), "hvf");
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(buffer.GetSize(), 101u);
+    EXPECT_EQ(buffer.Memory().Length(), 0u);
+    EXPECT_EQ(ReadAll(buffer), body);
+
+    buffer.Reset();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(buffer.GetMode(), SpoolBuffer::Mode::Memory);
+    EXPECT_TRUE(buffer.IsReady());
+}
+
+TEST_F(SpoolBufferTest, ReadingContinuesAfterASpillWhereItStoppedInMemory) {
+    SpoolBuffer buffer;
+    buffer.SetThreshold(100);
+    const std::string body = Pattern(150);
+    buffer.Write(body.data(), 80);
+    char first[30];
+    ASSERT_EQ(buffer.Read(first, 30), 30u);
+    buffer.Write(body.data() + 80, 70);
+    ASSERT_EQ(buffer.GetMode(), SpoolBuffer::Mode::File);
+    EXPECT_EQ(buffer.GetReadPosition(), 30u);
+    EXPECT_EQ(ReadAll(buffer), body.substr(30));
+}
+
+TEST_F(SpoolBufferTest, ThresholdIsRefusedBelowTheBytesHeldAndAfterASpill) {
+    SpoolBuffer buffer;
+    buffer.Write("0123456789", 10);
+    EXPECT_FALSE(buffer.SetThreshold(9));
+    EXPECT_EQ(buffer.Threshold(), SpoolBuffer::kDefaultThreshold);
+    EXPECT_TRUE(buffer.SetThreshold(10));
+    buffer.Write("x", 1);
+    ASSERT_EQ(buffer.GetMode(), SpoolBuffer::Mode::File);
+    EXPECT_FALSE(buffer.SetThreshold(1000));
+    EXPECT_EQ(buffer.Threshold(), 10u);
+}
+
+TEST_F(SpoolBufferTest, ReadWithoutTargetAndUseAfterCloseFailWithTheirCodes) {
+    SpoolBuffer buffer;
+    buffer.Write("abc", 3);
+    EXPECT_EQ(buffer.Read(nullptr, 3), 0u);
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kNoTarget);
+    buffer.Close();
+    char target[3];
+    EXPECT_EQ(buffer.Write("abc", 3), 0u);
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kNotReady);
+    buffer.Reset();
+    EXPECT_EQ(buffer.Read(target, 3), 0u);
+    EXPECT_EQ(buffer.LastError(), 0u);
+    buffer.SpillToFile(true);
+    buffer.Close();
+    EXPECT_EQ(buffer.Read(target, 3), 0u);
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kNotReady);
+}
+
+TEST_F(SpoolBufferTest, AttachedFileWithoutDeleteOnCloseSurvivesTheReset) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("mail.eml", "head");
+    {
+        SpoolBuffer buffer;
+        ASSERT_TRUE(buffer.Attach(Utf8ToWide(path), SpoolBuffer::AttachMode::ReadAndAppend, false));
+        EXPECT_EQ(buffer.Write("-tail", 5), 5u);
+        EXPECT_EQ(buffer.GetSize(), 9u);
+        char tail[4];
+        ASSERT_TRUE(buffer.PeekTail(tail, 4));
+        EXPECT_EQ(std::string(tail, 4), "tail");
+        EXPECT_FALSE(buffer.PeekTail(tail, 10));
+        EXPECT_EQ(ReadAll(buffer), "head-tail");
+        buffer.Reset();
+    }
+    EXPECT_EQ(ReadWholeFile(path), "head-tail");
+
+    SpoolBuffer missing;
+    EXPECT_FALSE(missing.Attach(Utf8ToWide(folder / "none"), SpoolBuffer::AttachMode::Read, false));
+    EXPECT_FALSE(missing.IsReady());
+}
+
+TEST_F(SpoolBufferTest, SkipAndPositionsInBothModes) {
+    SpoolBuffer buffer;
+    buffer.SetThreshold(10);
+    buffer.Write("0123456789", 10);
+    buffer.Skip(4);
+    EXPECT_EQ(buffer.GetReadPosition(), 4u);
+    buffer.Skip(100);
+    EXPECT_EQ(buffer.GetReadPosition(), 10u);
+    buffer.Reset();
+    buffer.Write("0123456789AB", 12);
+    ASSERT_EQ(buffer.GetMode(), SpoolBuffer::Mode::File);
+    EXPECT_EQ(buffer.GetWritePosition(), 12u);
+    char first;
+    buffer.Read(&first, 1);
+    buffer.Skip(5);
+    EXPECT_EQ(buffer.GetReadPosition(), 6u);
+    EXPECT_EQ(ReadAll(buffer), "6789AB");
+}
+
+TEST_F(SpoolBufferTest, SaveAsMovesTheOwnFileOrWritesTheMemoryBody) {
+    ScratchFolder folder;
+    const std::string target = folder.Write("saved.bin", "a much longer old content");
+
+    SpoolBuffer memory;
+    memory.Write("short", 5);
+    ASSERT_TRUE(memory.SaveAs(Utf8ToWide(target)));
+    EXPECT_EQ(ReadWholeFile(target), "short");
+    memory.Reset();
+    EXPECT_TRUE(fs::exists(target));
+
+    SpoolBuffer spilled;
+    spilled.SetThreshold(2);
+    spilled.Write("spooled", 7);
+    const std::string own = WideToUtf8(spilled.Path());
+    ASSERT_TRUE(spilled.SaveAs(Utf8ToWide(target)));
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(ReadWholeFile(target), "spooled");
+    spilled.Reset();
+    EXPECT_TRUE(fs::exists(target));
+
+    SpoolBuffer failing;
+    failing.SetThreshold(2);
+    failing.Write("spooled", 7);
+    EXPECT_FALSE(failing.SaveAs(Utf8ToWide(folder / "no/such/folder/x")));
+    EXPECT_EQ(failing.LastError(), SpoolBuffer::kSaveFailed);
+}
+
+TEST_F(SpoolBufferTest, FailedSpillKeepsTheBodyInMemory) {
+    ::setenv("TMPDIR", (temp_ / "missing").c_str(), 1);
+    SpoolBuffer buffer;
+    buffer.SetThreshold(4);
+    buffer.Write("abcd", 4);
+    EXPECT_EQ(buffer.Write("e", 1), 0u);
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kWriteFailed);
+    EXPECT_EQ(buffer.GetMode(), SpoolBuffer::Mode::Memory);
+    EXPECT_EQ(ReadAll(buffer), "abcd");
+}
+
+TEST_F(SpoolBufferTest, DestructionDeletesTheOwnFile) {
+    std::string file;
+    {
+        SpoolBuffer buffer;
+        ASSERT_TRUE(buffer.Reserve(SpoolBuffer::kDefaultThreshold + 1, 512));
+        ASSERT_EQ(buffer.GetMode(), SpoolBuffer::Mode::File);
+        file = WideToUtf8(buffer.Path());
+        EXPECT_TRUE(fs::exists(file));
+    }
+    EXPECT_FALSE(fs::exists(file));
+}
+
+}  // namespace
+}  // namespace qnd
