@@ -43,21 +43,26 @@ bool SetFileModifiedTime(const std::u16string& path, const SystemTime& time) {
     return utimensat(AT_FDCWD, NativePath(path).c_str(), times, 0) == 0;
 }
 
+SystemTime SystemTimeFromTimeT(time_t time) {
+    tm fields{};
+    gmtime_r(&time, &fields);
+    SystemTime value;
+    value.year = static_cast<uint16_t>(fields.tm_year + 1900);
+    value.month = static_cast<uint16_t>(fields.tm_mon + 1);
+    value.dayOfWeek = static_cast<uint16_t>(fields.tm_wday);
+    value.day = static_cast<uint16_t>(fields.tm_mday);
+    value.hour = static_cast<uint16_t>(fields.tm_hour);
+    value.minute = static_cast<uint16_t>(fields.tm_min);
+    value.second = static_cast<uint16_t>(fields.tm_sec);
+    return value;
+}
+
 bool GetFileModifiedTime(const std::u16string& path, SystemTime& time) {
     struct stat status {};
-    tm fields{};
-    if (stat(NativePath(path).c_str(), &status) != 0 ||
-        gmtime_r(&status.st_mtim.tv_sec, &fields) == nullptr) {
+    if (stat(NativePath(path).c_str(), &status) != 0) {
         return false;
     }
-    time.year = static_cast<uint16_t>(fields.tm_year + 1900);
-    time.month = static_cast<uint16_t>(fields.tm_mon + 1);
-    time.dayOfWeek = static_cast<uint16_t>(fields.tm_wday);
-    time.day = static_cast<uint16_t>(fields.tm_mday);
-    time.hour = static_cast<uint16_t>(fields.tm_hour);
-    time.minute = static_cast<uint16_t>(fields.tm_min);
-    time.second = static_cast<uint16_t>(fields.tm_sec);
-    time.milliseconds = static_cast<uint16_t>(status.st_mtim.tv_nsec / 1000000);
+    time = SystemTimeFromTimeT(status.st_mtim.tv_sec);
     return true;
 }
 

@@ -20,6 +20,9 @@ struct SystemTime {
     std::u16string FormatHttpDate() const;
 };
 
+// UTC.
+SystemTime SystemTimeFromTimeT(time_t time);
+
 std::string NativePath(const std::u16string& path);
 
 bool SetFileModifiedTime(const std::u16string& path, const SystemTime& time);

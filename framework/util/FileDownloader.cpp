@@ -50,20 +50,6 @@ bool RangeStartsAt(const std::optional<std::string>& contentRange, uint64_t offs
            first == offset && last >= first;
 }
 
-SystemTime SystemTimeFromTimeT(time_t time) {
-    tm fields{};
-    gmtime_r(&time, &fields);
-    SystemTime value;
-    value.year = static_cast<uint16_t>(fields.tm_year + 1900);
-    value.month = static_cast<uint16_t>(fields.tm_mon + 1);
-    value.dayOfWeek = static_cast<uint16_t>(fields.tm_wday);
-    value.day = static_cast<uint16_t>(fields.tm_mday);
-    value.hour = static_cast<uint16_t>(fields.tm_hour);
-    value.minute = static_cast<uint16_t>(fields.tm_min);
-    value.second = static_cast<uint16_t>(fields.tm_sec);
-    return value;
-}
-
 std::string HeaderLine(const char16_t* name, const std::u16string& value) {
     return WideToUtf8(name) + ": " + WideToUtf8(value);
 }
