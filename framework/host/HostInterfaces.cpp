@@ -1,0 +1,30 @@
+#include "framework/host/HostInterfaces.h"
+
+#include "framework/host/InterfaceDescriptor.h"
+
+// Each table holds as many entries as the interface has; the record size is that of a 32-bit host.
+#define QND_DEFINE_HOST_INTERFACE(Space, name, entryCount, recordBytes32, boundFlag)  \
+    static_assert(qnd::InterfaceRecordBytes32(entryCount) == (recordBytes32));        \
+    static_assert((entryCount) <= qnd::HostInterface::kMaxEntries);                   \
+    qnd::HostInterface& qnd::Space::Table() {                                         \
+        static constinit HostInterface table(name, entryCount, BoundFlag::boundFlag); \
+        return table;                                                                 \
+    }
+
+QND_DEFINE_HOST_INTERFACE(HostCommunications, u"HostCommunicationsInterface", 14, 1084, kNone)
+QND_DEFINE_HOST_INTERFACE(Schema, u"SchemaInterface", 77, 1336, kNone)
+QND_DEFINE_HOST_INTERFACE(EventManagement, u"EventManagementInterface", 21, 1112, kNone)
+QND_DEFINE_HOST_INTERFACE(EventEnumeration, u"EventEnumerationInterface", 66, 1292, kNone)
+QND_DEFINE_HOST_INTERFACE(Logging, u"Logging Interface", 53, 1240, kNone)
+QND_DEFINE_HOST_INTERFACE(PersistenceProvider, u"PersistenceProviderInterface", 19, 1104, kNone)
+QND_DEFINE_HOST_INTERFACE(Scheduler, u"SchedulerInterface", 8, 1060, kNone)
+QND_DEFINE_HOST_INTERFACE(UDB, u"UDB Interface", 40, 1188, kKept)
+QND_DEFINE_HOST_INTERFACE(DataConsumer, u"DataConsumerInterface", 18, 1100, kKept)
+QND_DEFINE_HOST_INTERFACE(Permissions, u"PermissionsInterface", 14, 1084, kNone)
+QND_DEFINE_HOST_INTERFACE(HTTPFilterHost, u"HTTPFilterHostInterface", 16, 1092, kNone)
+QND_DEFINE_HOST_INTERFACE(POP3FilterHost, u"POP3FilterHostInterface", 8, 1060, kNone)
+QND_DEFINE_HOST_INTERFACE(SMTPFilterHost, u"SMTPFilterHostInterface", 8, 1060, kNone)
+QND_DEFINE_HOST_INTERFACE(SMTPQueueHost, u"SMTPQueueHostInterface", 4, 1044, kNone)
+QND_DEFINE_HOST_INTERFACE(Notification, u"NotificationInterface", 6, 1052, kKept)
+QND_DEFINE_HOST_INTERFACE(Update, u"Update Interface", 5, 1048, kNone)
+QND_DEFINE_HOST_INTERFACE(DataUI, u"DataUIInterface", 2, 1036, kKept)

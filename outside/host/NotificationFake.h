@@ -1,0 +1,15 @@
+// The host's "NotificationInterface": records every notification raised or resolved.
+#pragma once
+
+#include "outside/host/FakeInterface.h"
+
+namespace qnd {
+
+class NotificationFake : public FakeInterface {
+  public:
+    const char16_t* Name() const override { return u"NotificationInterface"; }
+    size_t EntryCount() const override { return 6; }
+    void FillEntries(std::vector<uintptr_t>& entries) override;
+};
+
+}  // namespace qnd

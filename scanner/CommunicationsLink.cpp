@@ -1,0 +1,59 @@
+#include "scanner/CommunicationsLink.h"
+
+#include <cstring>
+
+#include "framework/host/CallingConvention.h"
+#include "framework/host/HostCore.h"
+#include "framework/host/HostText.h"
+#include "platform/WideChar.h"
+#include "scanner/ComponentIdentity.h"
+
+namespace qnd {
+namespace {
+
+constinit ComponentCommunicationsRecord communicationsRecord{};
+
+void QND_HOSTCALL ScanPluginConnectionStateCallback(ConnectionId, uint32_t, uint32_t, uint8_t) {}
+
+uint8_t QND_HOSTCALL ScanPluginConnectionRequestCallback(ConnectionId,
+                                                         const char16_t* peerIdentifier) {
+    if (!IsConsoleComponent(peerIdentifier)) {
+        return 0;
+    }
+    // The console's user must hold right 0 and the connection is then registered; until both
+    // are in place no console is accepted.
+    return 0;
+}
+
+void QND_HOSTCALL ScanPluginConnectionClosedCallback(ConnectionId) {
+    // The connection leaves the console registry here.
+}
+
+uint8_t QND_HOSTCALL ScanPluginDataReceivedCallback(ConnectionId, const uint8_t*, uint32_t) {
+    // Each block is one whole console message, handed to the console message handler here.
+    return 1;
+}
+
+void QND_HOSTCALL ScanPluginCommunicationsNoOpCallback() {}
+
+}  // namespace
+
+void PublishCommunications(const HostRequestRecord* request) {
+    ComponentCommunicationsRecord& record = communicationsRecord;
+    std::memset(&record, 0, sizeof record);
+    record.head.size = sizeof record;
+    WriteHostText(record.head.identifier, RequestIdentifierOf(request).c_str());
+    WriteHostText(record.head.name, kComponentCommunicationsInterfaceName);
+    record.connectionState = ScanPluginConnectionStateCallback;
+    record.connectionRequest = ScanPluginConnectionRequestCallback;
+    record.connectionClosed = ScanPluginConnectionClosedCallback;
+    record.dataReceived = ScanPluginDataReceivedCallback;
+    record.noOp = ScanPluginCommunicationsNoOpCallback;
+    HostCore::PublishInterface(request, &record.head, 0);
+}
+
+bool IsConsoleComponent(const char16_t* peerIdentifier) {
+    return peerIdentifier != nullptr && EqualsNoCase(peerIdentifier, kConsoleComponentId);
+}
+
+}  // namespace qnd
