@@ -168,13 +168,14 @@ void FileDownloader::Start() {
     begun.wait();
 }
 
+// Takes the session lock to wake the running exchange.
 void FileDownloader::Stop() {
     if (!worker_.joinable()) {
         return;
     }
-    Log(3, u"FileDownloader::Stop for URL %s", url_.c_str());
-    stop_ = true;
-    {
+    if (running_) {
+        Log(3, u"FileDownloader::Stop for URL %s", url_.c_str());
+        stop_ = true;
         std::lock_guard lock(sessionMutex_);
         if (session_ != nullptr) {
             session_->Wake();
@@ -191,6 +192,7 @@ void FileDownloader::Log(int32_t level, const char16_t* format, Args... args) co
     log_(instanceId_.c_str(), level, format, args...);
 }
 
+// Takes the session lock.
 void FileDownloader::PublishSession(HttpTransfer* session) {
     std::lock_guard lock(sessionMutex_);
     session_ = session;
