@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -149,6 +150,10 @@ File CreateTemporaryFile(const std::string& prefix, std::string& pathOut) {
         pathOut = name;
     }
     return file;
+}
+
+bool ExchangePaths(const std::string& first, const std::string& second) {
+    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 }  // namespace qnd

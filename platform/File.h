@@ -68,4 +68,8 @@ File CreateTemporaryFile(const std::string& prefix, std::string& pathOut);
 // $TMPDIR when it is set and not empty, else /tmp; with a trailing "/".
 std::string TemporaryFolder();
 
+// Exchanges two existing native paths in one step, so either both have moved or neither has;
+// false (errno set) otherwise, for example when one is missing or they are on different volumes.
+bool ExchangePaths(const std::string& first, const std::string& second);
+
 }  // namespace qnd

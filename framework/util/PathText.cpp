@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/util/SplitAnyOf.h"
 #include "framework/util/TextReplace.h"
+#include "platform/WideChar.h"
 
 namespace qnd {
 
@@ -108,6 +110,42 @@ std::u16string StripPathCharacters(std::u16string_view text) {
         ReplaceAllW(copy, character, u"");
     }
     return copy;
+}
+
+bool IsUncPath(std::u16string_view path) {
+    return path.size() > 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+
+std::u16string GetPathDrive(std::u16string_view path) {
+    const bool drive = path.size() >= 2 && path[1] == u':' && ToLowerAscii(path[0]) >= u'a' &&
+                       ToLowerAscii(path[0]) <= u'z';
+    return drive ? std::u16string(path.substr(0, 2)) : std::u16string();
+}
+
+std::u16string GetFileExtension(std::u16string_view path) {
+    const size_t segment = path.find_last_of(kSeparators);
+    const size_t dot = path.find_last_of(u'.');
+    if (dot == path.npos || (segment != path.npos && dot < segment)) {
+        return {};
+    }
+    return std::u16string(path.substr(dot));
+}
+
+std::u16string GetPathRoot(std::u16string_view path) {
+    std::u16string root;
+    if (IsUncPath(path)) {
+        const std::vector<std::u16string> pieces = SplitAnyOfW(path, kSeparators);
+        if (pieces.size() >= 2) {
+            root = u"\\\\" + pieces[0] + u"\\" + pieces[1];
+        }
+    } else {
+        root = GetPathDrive(path);
+    }
+    return root + u"\\";
+}
+
+bool IsSameVolume(std::u16string_view first, std::u16string_view second) {
+    return EqualsNoCase(GetPathRoot(first), GetPathRoot(second));
 }
 
 }  // namespace qnd

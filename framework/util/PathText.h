@@ -34,4 +34,16 @@ std::u16string StripCommonPathPrefix(std::u16string_view first, std::u16string_v
 // A copy without ":", "\\" and "/".
 std::u16string StripPathCharacters(std::u16string_view text);
 
+// Longer than two characters and starting with two separators.
+bool IsUncPath(std::u16string_view path);
+// The drive letter and its colon, empty when the path has none.
+std::u16string GetPathDrive(std::u16string_view path);
+// From the last dot of the last segment on, empty when that segment has no dot.
+std::u16string GetFileExtension(std::u16string_view path);
+// "\\server\share\" of a UNC path, "C:\" of a drive path, "\" alone for a path with
+// neither (so every path of this system shares the root "\").
+std::u16string GetPathRoot(std::u16string_view path);
+// Both roots equal ignoring case (a root is never empty).
+bool IsSameVolume(std::u16string_view first, std::u16string_view second);
+
 }  // namespace qnd

@@ -115,6 +115,14 @@ SystemTime SystemTime::FromUnixMilliseconds(int64_t milliseconds) {
     return FromDaysAndMilliseconds(days, milliseconds - days * kMillisecondsPerDay);
 }
 
+bool SystemTime::ToUnixMilliseconds(int64_t& milliseconds) const {
+    if (!IsValid(*this)) {
+        return false;
+    }
+    milliseconds = UnixMilliseconds(*this);
+    return true;
+}
+
 std::array<uint8_t, 16> SystemTime::ToBytes() const {
     const uint16_t fields[] = {year, month, dayOfWeek, day, hour, minute, second, milliseconds};
     std::array<uint8_t, 16> bytes{};

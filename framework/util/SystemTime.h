@@ -22,6 +22,8 @@ struct SystemTime {
     static SystemTime NowUtc();
     static SystemTime NowLocal();
     static SystemTime FromUnixMilliseconds(int64_t milliseconds);
+    // The fields taken as UTC; false, with the result untouched, for a field out of range.
+    bool ToUnixMilliseconds(int64_t& milliseconds) const;
 
     // The 16 bytes that cross the console link: the fields in order, each little-endian.
     std::array<uint8_t, 16> ToBytes() const;

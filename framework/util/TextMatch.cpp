@@ -77,6 +77,19 @@ bool WildcardMatchW(std::u16string_view text, std::u16string_view pattern, bool 
     return WildcardMatch(text, pattern, caseSensitive);
 }
 
+bool FileNameMatches(std::u16string_view name, std::u16string_view pattern) {
+    const bool hasDot = name.find(u'.') != name.npos;
+    if (pattern.ends_with(u'.')) {
+        return !hasDot &&
+               WildcardMatchW(name, pattern.substr(0, pattern.find_last_not_of(u'.') + 1), false);
+    }
+    if (pattern.ends_with(u".*") && !hasDot &&
+        WildcardMatchW(name, pattern.substr(0, pattern.size() - 2), false)) {
+        return true;
+    }
+    return WildcardMatchW(name, pattern, false);
+}
+
 bool NameMatchesA(std::string_view name, std::string_view domain, bool allowSubdomain) {
     return NameMatches(name, domain, allowSubdomain);
 }

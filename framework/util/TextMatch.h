@@ -14,6 +14,11 @@ bool IsHexText(const char* text);
 bool WildcardMatchA(std::string_view text, std::string_view pattern, bool caseSensitive);
 bool WildcardMatchW(std::u16string_view text, std::u16string_view pattern, bool caseSensitive);
 
+// A file name against a folder-search pattern: wildcards as above, ASCII letters folded, and a
+// name without a dot also matches a pattern ending in ".*" by the part before it ("*.*" takes
+// every name), while a pattern ending in "." takes only names without a dot ("*.").
+bool FileNameMatches(std::u16string_view name, std::u16string_view pattern);
+
 // Case-insensitive equality, or with allowSubdomain also a name ending in "." and the domain.
 bool NameMatchesA(std::string_view name, std::string_view domain, bool allowSubdomain);
 bool NameMatchesW(std::u16string_view name, std::u16string_view domain, bool allowSubdomain);

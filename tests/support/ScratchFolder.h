@@ -27,9 +27,11 @@ class ScratchFolder {
     const std::filesystem::path& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
-    // Writes a file below the folder and returns its path.
+    // Writes a file below the folder, with any folders on the way, and returns its path.
     std::string Write(const std::string& name, const std::string& content) const {
         std::string path = *this / name;
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }

@@ -122,6 +122,37 @@ TEST(PathText, TakesPathsApart) {
     EXPECT_EQ(StripPathCharacters(u"C:\\a/b"), u"Cab");
 }
 
+TEST(PathText, DrivesExtensionsAndRoots) {
+    struct Case {
+        std::u16string path;
+        bool unc;
+        std::u16string drive, extension, root;
+    };
+    const Case cases[] = {
+        {u"C:\\a\\b.txt", false, u"C:", u".txt", u"C:\\"},
+        {u"d:file", false, u"d:", u"", u"d:\\"},
+        {u"\\\\srv\\share\\x.y\\z", true, u"", u"", u"\\\\srv\\share\\"},
+        {u"//srv/share", true, u"", u"", u"\\\\srv\\share\\"},
+        {u"\\\\srv", true, u"", u"", u"\\"},
+        {u"\\\\", false, u"", u"", u"\\"},
+        {u"/opt/qnd/Bases/daily.avc", false, u"", u".avc", u"\\"},
+        {u"archive.tar.gz", false, u"", u".gz", u"\\"},
+        {u"1:\\x", false, u"", u"", u"\\"},
+        {u"", false, u"", u"", u"\\"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = WideToUtf8(c.path);
+        EXPECT_EQ(IsUncPath(c.path), c.unc) << name;
+        EXPECT_EQ(GetPathDrive(c.path), c.drive) << name;
+        EXPECT_EQ(GetFileExtension(c.path), c.extension) << name;
+        EXPECT_EQ(GetPathRoot(c.path), c.root) << name;
+    }
+    EXPECT_TRUE(IsSameVolume(u"C:\\a", u"c:\\b\\c"));
+    EXPECT_TRUE(IsSameVolume(u"\\\\SRV\\Share\\a", u"\\\\srv\\share\\b"));
+    EXPECT_FALSE(IsSameVolume(u"C:\\a", u"D:\\a"));
+    EXPECT_FALSE(IsSameVolume(u"\\\\srv\\one\\a", u"\\\\srv\\two\\a"));
+}
+
 TEST(CharSet, RemovesAndTrims) {
     std::string text = "a-b_c-";
     RemoveCharsA(text, "-_");

@@ -132,6 +132,34 @@ TEST(SystemTime, ExactDifferences) {
     EXPECT_EQ(At(2100, 1, 1).DiffSeconds(At(1970, 1, 1)), int64_t{4102444800});
 }
 
+TEST(SystemTime, UnixMillisecondsOfValidValuesOnly) {
+    struct Case {
+        SystemTime time;
+        bool valid;
+        int64_t milliseconds;
+    };
+    const Case cases[] = {
+        {At(1970, 1, 1), true, 0},
+        {At(2023, 11, 14, 22, 13, 20, 123), true, 1700000000123},
+        {At(1969, 12, 31, 23, 59, 58, 500), true, -1500},
+        {At(2024, 2, 29), true, 1709164800000},
+        {At(2023, 2, 29), false, 0},
+        {At(2024, 13, 1), false, 0},
+        {At(2024, 1, 1, 24), false, 0},
+        {At(2024, 1, 1, 0, 0, 0, 1000), false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t milliseconds = 0;
+        EXPECT_EQ(c.time.ToUnixMilliseconds(milliseconds), c.valid) << c.milliseconds;
+        EXPECT_EQ(milliseconds, c.milliseconds);
+        if (c.valid) {
+            SystemTime back = SystemTime::FromUnixMilliseconds(milliseconds);
+            back.dayOfWeek = c.time.dayOfWeek;
+            EXPECT_EQ(back, c.time);
+        }
+    }
+}
+
 TEST(SystemTime, IsSameWeek) {
     EXPECT_TRUE(At(2023, 12, 24).IsSameWeek(At(2023, 12, 30)));
     EXPECT_FALSE(At(2023, 12, 30).IsSameWeek(At(2023, 12, 31)));
