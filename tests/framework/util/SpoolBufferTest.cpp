@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "framework/util/TextConversion.h"
@@ -17,7 +18,21 @@ namespace fs = std::filesystem;
 
 class SpoolBufferTest : public ::testing::Test {
   protected:
-    void SetUp() override { ::setenv("TMPDIR", temp_.Path().c_str(), 1); }
+    void SetUp() override {
+        if (const char* previous = std::getenv("TMPDIR")) {
+            previousTmpdir_ = previous;
+        }
+        ::setenv("TMPDIR", temp_.Path().c_str(), 1);
+    }
+
+    // Other tests in the same process must not inherit a folder this fixture deletes.
+    void TearDown() override {
+        if (previousTmpdir_) {
+            ::setenv("TMPDIR", previousTmpdir_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
 
     size_t FilesInTemp() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(temp_.Path()), {}));
@@ -33,6 +48,7 @@ class SpoolBufferTest : public ::testing::Test {
     }
 
     ScratchFolder temp_;
+    std::optional<std::string> previousTmpdir_;
 };
 
 std::string Pattern(size_t count) {
