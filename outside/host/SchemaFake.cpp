@@ -2,15 +2,12 @@
 
 #include <cstdlib>
 #include <regex>
-#include <stdexcept>
 
 #include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
 
 namespace qnd {
 namespace {
-
-SchemaFake* currentSchema = nullptr;
 
 const char16_t* const kHostClasses[] = {
     u"Halvorn.Class.HTTPSession",
@@ -117,20 +114,6 @@ SchemaFake::SchemaFake() {
     for (const char16_t* name : kHostClasses) {
         AddClass({name, nextTypeId_++, nullptr, ValueType::kEmpty});
     }
-    currentSchema = this;
-}
-
-SchemaFake::~SchemaFake() {
-    if (currentSchema == this) {
-        currentSchema = nullptr;
-    }
-}
-
-SchemaFake& SchemaFake::Current() {
-    if (currentSchema == nullptr) {
-        throw std::logic_error("no schema");
-    }
-    return *currentSchema;
 }
 
 void SchemaFake::FillEntries(std::vector<uintptr_t>& entries) {

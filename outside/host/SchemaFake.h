@@ -3,7 +3,6 @@
 // conversion, and an evaluator that knows one form of expression:
 // `Data.GetList("NAME").Contains(Variable)` over the host's data lists, optionally joined with
 // empty quoted literals by "+". Every call is recorded with the host's log under "Schema::<entry>".
-// The schema constructed last serves the entries.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +13,13 @@
 #include <vector>
 
 #include "framework/host/Schema.h"
+#include "outside/host/CurrentFake.h"
 #include "outside/host/FakeInterface.h"
 #include "platform/WideChar.h"
 
 namespace qnd {
 
-class SchemaFake : public FakeInterface {
+class SchemaFake : public FakeInterface, public CurrentFake<SchemaFake> {
   public:
     struct ClassRecord {
         std::u16string name;
@@ -39,11 +39,8 @@ class SchemaFake : public FakeInterface {
     };
 
     SchemaFake();
-    ~SchemaFake() override;
     SchemaFake(const SchemaFake&) = delete;
     SchemaFake& operator=(const SchemaFake&) = delete;
-
-    static SchemaFake& Current();
 
     const char16_t* Name() const override { return u"SchemaInterface"; }
     size_t EntryCount() const override { return 77; }

@@ -1,7 +1,6 @@
 #include "outside/host/SettingsStoreFake.h"
 
 #include <cstring>
-#include <stdexcept>
 
 #include "framework/host/CallingConvention.h"
 #include "framework/util/TextConversion.h"
@@ -12,8 +11,6 @@ namespace {
 
 constexpr uint32_t kInvalidParameter = 87;
 constexpr uint32_t kKeyDeleted = 1018;
-
-SettingsStoreFake* currentStore = nullptr;
 
 std::u16string NameOf(const char16_t* name) {
     return name == nullptr ? u"" : name;
@@ -154,23 +151,6 @@ uint32_t QND_HOSTCALL EnumValue(SettingKey key, uint32_t index, Char* name, uint
 }
 
 }  // namespace
-
-SettingsStoreFake::SettingsStoreFake() {
-    currentStore = this;
-}
-
-SettingsStoreFake::~SettingsStoreFake() {
-    if (currentStore == this) {
-        currentStore = nullptr;
-    }
-}
-
-SettingsStoreFake& SettingsStoreFake::Current() {
-    if (currentStore == nullptr) {
-        throw std::logic_error("no settings store");
-    }
-    return *currentStore;
-}
 
 void SettingsStoreFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[0] = EntryOf(&qnd::OpenKey<char>);

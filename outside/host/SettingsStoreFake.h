@@ -1,7 +1,7 @@
 // The host's "PersistenceProviderInterface": a settings store kept in memory. Keys and value
 // names compare without regard to letter case; values keep their type and bytes. The forms with
 // 8-bit names take UTF-8 and store data bytes unchanged. Every call is recorded with the host's
-// log under "PersistenceProvider::<entry>". The store constructed last serves the entries.
+// log under "PersistenceProvider::<entry>".
 #pragma once
 
 #include <cstdint>
@@ -14,24 +14,22 @@
 #include <vector>
 
 #include "framework/host/PersistenceProvider.h"
+#include "outside/host/CurrentFake.h"
 #include "outside/host/FakeInterface.h"
 #include "platform/WideChar.h"
 
 namespace qnd {
 
-class SettingsStoreFake : public FakeInterface {
+class SettingsStoreFake : public FakeInterface, public CurrentFake<SettingsStoreFake> {
   public:
     struct StoredValue {
         uint32_t type = 0;
         std::vector<unsigned char> bytes;
     };
 
-    SettingsStoreFake();
-    ~SettingsStoreFake() override;
+    SettingsStoreFake() = default;
     SettingsStoreFake(const SettingsStoreFake&) = delete;
     SettingsStoreFake& operator=(const SettingsStoreFake&) = delete;
-
-    static SettingsStoreFake& Current();
 
     const char16_t* Name() const override { return u"PersistenceProviderInterface"; }
     size_t EntryCount() const override { return 19; }

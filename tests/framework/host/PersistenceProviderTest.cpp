@@ -12,14 +12,11 @@
 namespace qnd {
 namespace {
 
-using test::RecordedCall;
-using test::RecordedCalls;
-using test::RecordingEntry;
 using test::Word;
 
 template <size_t Index, class... Args>
 uintptr_t Entry() {
-    return reinterpret_cast<uintptr_t>(&RecordingEntry<Index, uint32_t, Args...>);
+    return test::EntryWord<Index, uint32_t, Args...>();
 }
 
 std::vector<uintptr_t> RecordingTable() {
@@ -42,12 +39,8 @@ std::vector<uintptr_t> RecordingTable() {
     return entries;
 }
 
-struct ForwarderCase {
-    const char* forwarder;
-    size_t entry;
-    std::function<uint32_t()> call;
-    std::vector<uintptr_t> words;
-};
+using test::ForwarderCase;
+constexpr uintptr_t kMissing = PersistenceProvider::kEntryMissing;
 
 const auto key = reinterpret_cast<SettingKey>(0x1000);
 const char16_t* const wideName = u"Name";
@@ -66,77 +59,84 @@ std::vector<ForwarderCase> Cases() {
         {"OpenKeyA",
          0,
          [] { return P::OpenKeyA(key, narrowName, 1, &opened); },
-         {Word(key), Word(narrowName), 1, Word(&opened)}},
+         {Word(key), Word(narrowName), 1, Word(&opened)},
+         kMissing},
         {"OpenKey",
          1,
          [] { return P::OpenKey(key, wideName, 0, &opened); },
-         {Word(key), Word(wideName), 0, Word(&opened)}},
+         {Word(key), Word(wideName), 0, Word(&opened)},
+         kMissing},
         {"DeleteKeyA",
          4,
          [] { return P::DeleteKeyA(key, narrowName); },
-         {Word(key), Word(narrowName)}},
-        {"DeleteKey", 5, [] { return P::DeleteKey(key, wideName); }, {Word(key), Word(wideName)}},
-        {"CloseKey", 6, [] { return P::CloseKey(key); }, {Word(key)}},
+         {Word(key), Word(narrowName)},
+         kMissing},
+        {"DeleteKey",
+         5,
+         [] { return P::DeleteKey(key, wideName); },
+         {Word(key), Word(wideName)},
+         kMissing},
+        {"CloseKey", 6, [] { return P::CloseKey(key); }, {Word(key)}, kMissing},
         {"QueryValueA",
          7,
          [] { return P::QueryValueA(key, narrowName, data, &first, &second); },
-         {Word(key), Word(narrowName), Word(data), Word(&first), Word(&second)}},
+         {Word(key), Word(narrowName), Word(data), Word(&first), Word(&second)},
+         kMissing},
         {"QueryValue",
          8,
          [] { return P::QueryValue(key, wideName, data, &first, &second); },
-         {Word(key), Word(wideName), Word(data), Word(&first), Word(&second)}},
+         {Word(key), Word(wideName), Word(data), Word(&first), Word(&second)},
+         kMissing},
         {"SetValueA",
          9,
          [] { return P::SetValueA(key, narrowName, data, 4, 3); },
-         {Word(key), Word(narrowName), Word(data), 4, 3}},
+         {Word(key), Word(narrowName), Word(data), 4, 3},
+         kMissing},
         {"SetValue",
          10,
          [] { return P::SetValue(key, wideName, data, 4, 7); },
-         {Word(key), Word(wideName), Word(data), 4, 7}},
+         {Word(key), Word(wideName), Word(data), 4, 7},
+         kMissing},
         {"QueryKeyInfo",
          13,
          [] { return P::QueryKeyInfo(key, &first, &second); },
-         {Word(key), Word(&first), Word(&second)}},
+         {Word(key), Word(&first), Word(&second)},
+         kMissing},
         {"EnumKeyA",
          14,
          [] { return P::EnumKeyA(key, 2, narrowBuffer, &first); },
-         {Word(key), 2, Word(narrowBuffer), Word(&first)}},
+         {Word(key), 2, Word(narrowBuffer), Word(&first)},
+         kMissing},
         {"EnumKey",
          15,
          [] { return P::EnumKey(key, 3, wideBuffer, &first); },
-         {Word(key), 3, Word(wideBuffer), Word(&first)}},
+         {Word(key), 3, Word(wideBuffer), Word(&first)},
+         kMissing},
         {"EnumValueA",
          16,
          [] { return P::EnumValueA(key, 4, narrowBuffer, &first, &second, data, &third); },
-         {Word(key), 4, Word(narrowBuffer), Word(&first), Word(&second), Word(data), Word(&third)}},
+         {Word(key), 4, Word(narrowBuffer), Word(&first), Word(&second), Word(data), Word(&third)},
+         kMissing},
         {"EnumValue",
          17,
          [] { return P::EnumValue(key, 5, wideBuffer, &first, &second, data, &third); },
-         {Word(key), 5, Word(wideBuffer), Word(&first), Word(&second), Word(data), Word(&third)}},
+         {Word(key), 5, Word(wideBuffer), Word(&first), Word(&second), Word(data), Word(&third)},
+         kMissing},
     };
 }
 
 TEST(PersistenceProvider, EveryForwarderCallsItsEntryWithItsArgumentsInOrder) {
     PersistenceProvider::Bind(
         OfferedInterfaceRecord(u"PersistenceProviderInterface", RecordingTable()).Data());
-    for (const ForwarderCase& forwarder : Cases()) {
-        RecordedCalls().clear();
-        EXPECT_EQ(forwarder.call(), forwarder.entry + 100) << forwarder.forwarder;
-        EXPECT_EQ(RecordedCalls(), (std::vector<RecordedCall>{{forwarder.entry, forwarder.words}}))
-            << forwarder.forwarder;
-    }
+    test::ExpectEntriesReached(Cases());
 }
 
+// A missing entry's status is a failure that asks for no retry with a larger buffer.
 TEST(PersistenceProvider, MissingEntriesReportAFailureThatAsksForNoRetry) {
+    static_assert(kMissing != kSettingSuccess && kMissing != kSettingMoreData);
     PersistenceProvider::Bind(
         OfferedInterfaceRecord(u"PersistenceProviderInterface", std::vector<uintptr_t>(19)).Data());
-    RecordedCalls().clear();
-    for (const ForwarderCase& forwarder : Cases()) {
-        const uint32_t status = forwarder.call();
-        EXPECT_EQ(status, PersistenceProvider::kEntryMissing) << forwarder.forwarder;
-        EXPECT_NE(status, kSettingMoreData);
-    }
-    EXPECT_TRUE(RecordedCalls().empty());
+    test::ExpectFixedResults(Cases());
 }
 
 }  // namespace

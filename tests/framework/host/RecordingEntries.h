@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "framework/host/CallingConvention.h"
 
@@ -59,6 +62,41 @@ uintptr_t Word(T value) {
     std::vector<uintptr_t> words;
     AppendWords(words, value);
     return words.front();
+}
+
+template <size_t Index, class Result, class... Args>
+uintptr_t EntryWord() {
+    return reinterpret_cast<uintptr_t>(&RecordingEntry<Index, Result, Args...>);
+}
+
+// One forwarder: how to call it, the entry it must reach with which words, and its result when
+// the entry is missing.
+struct ForwarderCase {
+    const char* forwarder;
+    size_t entry;
+    std::function<uintptr_t()> call;
+    std::vector<uintptr_t> words;
+    uintptr_t missing;
+};
+
+// With the recording entries bound: each forwarder reaches its entry once, with its arguments in
+// order, and returns the entry's result unchanged.
+inline void ExpectEntriesReached(const std::vector<ForwarderCase>& cases) {
+    for (const ForwarderCase& forwarder : cases) {
+        RecordedCalls().clear();
+        EXPECT_EQ(forwarder.call(), forwarder.entry + 100) << forwarder.forwarder;
+        EXPECT_EQ(RecordedCalls(), (std::vector<RecordedCall>{{forwarder.entry, forwarder.words}}))
+            << forwarder.forwarder;
+    }
+}
+
+// With the entries missing: each forwarder returns its fixed result and calls nothing.
+inline void ExpectFixedResults(const std::vector<ForwarderCase>& cases) {
+    RecordedCalls().clear();
+    for (const ForwarderCase& forwarder : cases) {
+        EXPECT_EQ(forwarder.call(), forwarder.missing) << forwarder.forwarder;
+    }
+    EXPECT_TRUE(RecordedCalls().empty());
 }
 
 }  // namespace qnd::test

@@ -11,14 +11,11 @@
 namespace qnd {
 namespace {
 
-using test::RecordedCall;
-using test::RecordedCalls;
-using test::RecordingEntry;
 using test::Word;
 
 template <size_t Index, class Result, class... Args>
 uintptr_t Entry() {
-    return reinterpret_cast<uintptr_t>(&RecordingEntry<Index, Result, Args...>);
+    return test::EntryWord<Index, Result, Args...>();
 }
 
 std::vector<uintptr_t> RecordingTable() {
@@ -56,13 +53,7 @@ std::vector<uintptr_t> Words(std::vector<uintptr_t> head, const LocalizedName& r
     return words;
 }
 
-struct ForwarderCase {
-    const char* forwarder;
-    size_t entry;
-    std::function<uintptr_t()> call;
-    std::vector<uintptr_t> words;
-    uintptr_t missing;  // the result when the entry is missing
-};
+using test::ForwarderCase;
 
 std::vector<ForwarderCase> Cases() {
     return {
@@ -113,26 +104,14 @@ std::vector<ForwarderCase> Cases() {
 
 TEST(Schema, EveryForwarderCallsItsEntryWithItsArgumentsInOrder) {
     Schema::Bind(OfferedInterfaceRecord(u"SchemaInterface", RecordingTable()).Data());
-    for (const ForwarderCase& forwarder : Cases()) {
-        RecordedCalls().clear();
-        EXPECT_EQ(forwarder.call(), forwarder.entry + 100) << forwarder.forwarder;
-        EXPECT_EQ(RecordedCalls(), (std::vector<RecordedCall>{{forwarder.entry, forwarder.words}}))
-            << forwarder.forwarder;
-    }
+    test::ExpectEntriesReached(Cases());
 }
 
 TEST(Schema, MissingEntriesGiveTheirFixedResults) {
-    for (const bool interfaceOffered : {false, true}) {
-        Schema::Bind(
-            interfaceOffered
-                ? OfferedInterfaceRecord(u"SchemaInterface", std::vector<uintptr_t>(77)).Data()
-                : nullptr);
-        RecordedCalls().clear();
-        for (const ForwarderCase& forwarder : Cases()) {
-            EXPECT_EQ(forwarder.call(), forwarder.missing) << forwarder.forwarder;
-        }
-        EXPECT_TRUE(RecordedCalls().empty());
-    }
+    Schema::Bind(nullptr);
+    test::ExpectFixedResults(Cases());
+    Schema::Bind(OfferedInterfaceRecord(u"SchemaInterface", std::vector<uintptr_t>(77)).Data());
+    test::ExpectFixedResults(Cases());
 }
 
 }  // namespace
