@@ -26,3 +26,17 @@ T LoadField(const void* record, size_t offset) {
 #define QND_PIN_OFFSET(Type, field, at32, atNative)                                    \
     static_assert(offsetof(Type, field) == (sizeof(void*) == 4 ? (at32) : (atNative)), \
                   #Type "::" #field " offset")
+
+namespace qnd {
+
+// Exchanges two records of a byte-packed type byte for byte; no reference to a packed field is
+// formed. Only for types whose bytes may move freely (no pointers into themselves).
+template <class T>
+void SwapRecordBytes(T& first, T& second) {
+    unsigned char held[sizeof(T)];
+    std::memcpy(held, static_cast<void*>(&first), sizeof(T));
+    std::memcpy(static_cast<void*>(&first), static_cast<void*>(&second), sizeof(T));
+    std::memcpy(static_cast<void*>(&second), held, sizeof(T));
+}
+
+}  // namespace qnd

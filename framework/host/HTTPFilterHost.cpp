@@ -1,0 +1,81 @@
+#include "framework/host/HTTPFilterHost.h"
+
+#include "framework/host/FilterProperties.h"
+
+namespace qnd {
+namespace {
+
+using RequestCallbackEntry = uint32_t(QND_HOSTCALL*)(FilterConnection, HTTPFilterContinuation,
+                                                     uint32_t, void*, uint32_t);
+
+}  // namespace
+
+uint32_t HTTPFilterRequestCallback(FilterConnection connection, HTTPFilterContinuation callback,
+                                   uint32_t argument, void* context, uint32_t delayMilliseconds) {
+    return HTTPFilterHost::Table().Forward<RequestCallbackEntry>(
+        11, static_cast<uint32_t>(HTTPFilterHost::kMissing), connection, callback, argument,
+        context, delayMilliseconds);
+}
+
+namespace HTTPFilterHost {
+namespace {
+
+using RegisterFilterEntry = int32_t(QND_HOSTCALL*)(int32_t, const char16_t*, const char16_t*,
+                                                   HTTPFilterDescriptor*);
+using SendResponseEntry = uint8_t(QND_HOSTCALL*)(FilterConnection, uint32_t, const uint8_t*,
+                                                 uint32_t);
+using SendDataEntry = uint8_t(QND_HOSTCALL*)(FilterConnection, const uint8_t*, uint32_t);
+using GetPropertyEntry = int32_t(QND_HOSTCALL*)(FilterConnection, uint32_t, const char16_t*,
+                                                Value*);
+using SetPropertyEntry = int32_t(QND_HOSTCALL*)(FilterConnection, uint32_t, const char16_t*,
+                                                const char16_t*, uint32_t);
+using AbortConnectionEntry = uint8_t(QND_HOSTCALL*)(FilterConnection);
+
+constexpr uint8_t kFalse = 0;
+
+}  // namespace
+
+int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* description,
+                       HTTPFilterDescriptor* descriptor) {
+    return Table().Forward<RegisterFilterEntry>(1, kMissing, priority, name, description,
+                                                descriptor);
+}
+
+uint8_t SendResponse(FilterConnection connection, uint32_t statusCode, const uint8_t* body,
+                     uint32_t length) {
+    return Table().Forward<SendResponseEntry>(4, kFalse, connection, statusCode, body, length);
+}
+
+uint8_t SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
+    return Table().Forward<SendDataEntry>(5, kFalse, connection, data, length);
+}
+
+int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value) {
+    return Table().Forward<GetPropertyEntry>(7, kMissing, connection, id, name, value);
+}
+
+int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                    const char16_t* text, uint32_t characters) {
+    return Table().Forward<SetPropertyEntry>(9, kMissing, connection, id, name, text, characters);
+}
+
+uint8_t AbortConnection(FilterConnection connection) {
+    return Table().Forward<AbortConnectionEntry>(10, kFalse, connection);
+}
+
+std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id, const char16_t* name) {
+    return ReadFilterProperty(&GetProperty, connection, id, name);
+}
+
+std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id,
+                                       const char16_t* name) {
+    return ReadFilterText(&GetProperty, connection, id, name);
+}
+
+int32_t WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
+                  std::u16string_view text) {
+    return SetProperty(connection, id, name, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+}  // namespace HTTPFilterHost
+}  // namespace qnd

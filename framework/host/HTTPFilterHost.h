@@ -1,0 +1,52 @@
+// Forwarders of the host's "HTTPFilterHostInterface": the HTTP proxy's connections as the
+// filter sees them. Missing entries give -1 for integer results and false for boolean ones.
+// Property writes count characters.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/host/CallingConvention.h"
+#include "framework/host/FilterDescriptors.h"
+#include "framework/host/HostInterfaces.h"
+#include "framework/host/Value.h"
+
+namespace qnd {
+
+// Run by the host on the connection's thread as (connection, argument, context).
+using HTTPFilterContinuation = void(QND_HOSTCALL*)(FilterConnection connection, uint32_t argument,
+                                                   void* context);
+
+// 0 when the host accepted the request; otherwise an error code (-1 when the entry is missing).
+uint32_t HTTPFilterRequestCallback(FilterConnection connection, HTTPFilterContinuation callback,
+                                   uint32_t argument, void* context, uint32_t delayMilliseconds);
+
+namespace HTTPFilterHost {
+
+inline constexpr int32_t kMissing = -1;
+
+int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* description,
+                       HTTPFilterDescriptor* descriptor);
+// The body bytes may be null with length 0.
+uint8_t SendResponse(FilterConnection connection, uint32_t statusCode, const uint8_t* body,
+                     uint32_t length);
+// (connection, null, 0) ends the response body.
+uint8_t SendData(FilterConnection connection, const uint8_t* data, uint32_t length);
+// 0 when present; the value is then filled.
+int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value);
+int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                    const char16_t* text, uint32_t characters);
+uint8_t AbortConnection(FilterConnection connection);
+
+std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id,
+                                  const char16_t* name = nullptr);
+std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id,
+                                       const char16_t* name = nullptr);
+// The text without its terminator, its length in characters.
+int32_t WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
+                  std::u16string_view text);
+
+}  // namespace HTTPFilterHost
+}  // namespace qnd

@@ -1,0 +1,95 @@
+#include "framework/host/PersistenceProvider.h"
+
+#include "framework/host/CallingConvention.h"
+
+namespace qnd::PersistenceProvider {
+namespace {
+
+template <class Char>
+using OpenKeyEntry = uint32_t(QND_HOSTCALL*)(SettingKey, const Char*, uint32_t, SettingKey*);
+template <class Char>
+using DeleteKeyEntry = uint32_t(QND_HOSTCALL*)(SettingKey, const Char*);
+using CloseKeyEntry = uint32_t(QND_HOSTCALL*)(SettingKey);
+template <class Char>
+using QueryValueEntry = uint32_t(QND_HOSTCALL*)(SettingKey, const Char*, void*, uint32_t*,
+                                                uint32_t*);
+template <class Char>
+using SetValueEntry = uint32_t(QND_HOSTCALL*)(SettingKey, const Char*, const void*, uint32_t,
+                                              uint32_t);
+using QueryKeyInfoEntry = uint32_t(QND_HOSTCALL*)(SettingKey, uint32_t*, uint32_t*);
+template <class Char>
+using EnumKeyEntry = uint32_t(QND_HOSTCALL*)(SettingKey, uint32_t, Char*, uint32_t*);
+template <class Char>
+using EnumValueEntry = uint32_t(QND_HOSTCALL*)(SettingKey, uint32_t, Char*, uint32_t*, uint32_t*,
+                                               void*, uint32_t*);
+
+template <class Entry, class... Args>
+uint32_t Call(size_t index, Args... args) {
+    return Table().Forward<Entry>(index, kEntryMissing, args...);
+}
+
+}  // namespace
+
+uint32_t OpenKeyA(SettingKey parent, const char* name, uint32_t create, SettingKey* key) {
+    return Call<OpenKeyEntry<char>>(0, parent, name, create, key);
+}
+
+uint32_t OpenKey(SettingKey parent, const char16_t* name, uint32_t create, SettingKey* key) {
+    return Call<OpenKeyEntry<char16_t>>(1, parent, name, create, key);
+}
+
+uint32_t DeleteKeyA(SettingKey parent, const char* name) {
+    return Call<DeleteKeyEntry<char>>(4, parent, name);
+}
+
+uint32_t DeleteKey(SettingKey parent, const char16_t* name) {
+    return Call<DeleteKeyEntry<char16_t>>(5, parent, name);
+}
+
+uint32_t CloseKey(SettingKey key) {
+    return Call<CloseKeyEntry>(6, key);
+}
+
+uint32_t QueryValueA(SettingKey key, const char* name, void* buffer, uint32_t* size,
+                     uint32_t* type) {
+    return Call<QueryValueEntry<char>>(7, key, name, buffer, size, type);
+}
+
+uint32_t QueryValue(SettingKey key, const char16_t* name, void* buffer, uint32_t* size,
+                    uint32_t* type) {
+    return Call<QueryValueEntry<char16_t>>(8, key, name, buffer, size, type);
+}
+
+uint32_t SetValueA(SettingKey key, const char* name, const void* data, uint32_t size,
+                   uint32_t type) {
+    return Call<SetValueEntry<char>>(9, key, name, data, size, type);
+}
+
+uint32_t SetValue(SettingKey key, const char16_t* name, const void* data, uint32_t size,
+                  uint32_t type) {
+    return Call<SetValueEntry<char16_t>>(10, key, name, data, size, type);
+}
+
+uint32_t QueryKeyInfo(SettingKey key, uint32_t* subkeyCount, uint32_t* valueCount) {
+    return Call<QueryKeyInfoEntry>(13, key, subkeyCount, valueCount);
+}
+
+uint32_t EnumKeyA(SettingKey key, uint32_t index, char* name, uint32_t* nameSize) {
+    return Call<EnumKeyEntry<char>>(14, key, index, name, nameSize);
+}
+
+uint32_t EnumKey(SettingKey key, uint32_t index, char16_t* name, uint32_t* nameSize) {
+    return Call<EnumKeyEntry<char16_t>>(15, key, index, name, nameSize);
+}
+
+uint32_t EnumValueA(SettingKey key, uint32_t index, char* name, uint32_t* nameSize, uint32_t* type,
+                    void* data, uint32_t* dataSize) {
+    return Call<EnumValueEntry<char>>(16, key, index, name, nameSize, type, data, dataSize);
+}
+
+uint32_t EnumValue(SettingKey key, uint32_t index, char16_t* name, uint32_t* nameSize,
+                   uint32_t* type, void* data, uint32_t* dataSize) {
+    return Call<EnumValueEntry<char16_t>>(17, key, index, name, nameSize, type, data, dataSize);
+}
+
+}  // namespace qnd::PersistenceProvider

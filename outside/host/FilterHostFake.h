@@ -1,0 +1,62 @@
+// What the four filter-host fakes share: the registrations they were handed (the descriptors are
+// kept by pointer, as the host keeps them), connection properties the test sets for reads, a
+// copy of every property write, and the recording of every call under "<interface>::<entry>".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "framework/host/Value.h"
+#include "outside/host/FakeInterface.h"
+
+namespace qnd {
+
+class FilterHostFake : public FakeInterface {
+  public:
+    struct Registration {
+        int32_t priority;
+        std::u16string name;
+        std::u16string description;
+        const void* descriptor;
+    };
+    struct PropertyWrite {
+        void* connection;
+        uint32_t id;
+        std::u16string name;
+        std::vector<unsigned char> data;
+        uint32_t length;  // as the component gave it
+    };
+
+    // The prefix of the recorded calls, such as "HTTPFilterHost".
+    explicit FilterHostFake(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    std::vector<Registration> Registrations() const;
+    std::vector<PropertyWrite> Writes() const;
+    // What a read of the property on that connection finds; a name compares in any letter case.
+    void PresetProperty(void* connection, uint32_t id, const std::u16string& name, Value value);
+
+    // What the entries do. A read answers 0 and fills the value, or 1 when the property is unset.
+    int32_t Register(int32_t priority, const char16_t* name, const char16_t* description,
+                     const void* descriptor);
+    int32_t ReadProperty(void* connection, uint32_t id, const char16_t* name, Value* value) const;
+    // The length counts units of unitBytes bytes.
+    int32_t WriteProperty(void* connection, uint32_t id, const char16_t* name, const void* data,
+                          uint32_t length, size_t unitBytes);
+    void Record(const std::string& entry, std::vector<std::u16string> texts = {}) const;
+
+  private:
+    using PropertyKey = std::tuple<void*, uint32_t, std::u16string>;
+    static PropertyKey KeyOf(void* connection, uint32_t id, const char16_t* name);
+
+    std::string prefix_;
+    mutable std::mutex mutex_;
+    std::vector<Registration> registrations_;
+    std::vector<PropertyWrite> writes_;
+    std::map<PropertyKey, Value> properties_;
+};
+
+}  // namespace qnd
