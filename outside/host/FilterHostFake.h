@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "framework/host/CallingConvention.h"
 #include "framework/host/Value.h"
 #include "outside/host/FakeInterface.h"
 
@@ -57,6 +58,35 @@ class FilterHostFake : public FakeInterface {
     std::vector<Registration> registrations_;
     std::vector<PropertyWrite> writes_;
     std::map<PropertyKey, Value> properties_;
+};
+
+// The entries every filter-host fake plays the same way, served by the fake of that kind in use.
+template <class Fake>
+struct FilterHostEntries {
+    template <class Descriptor>
+    static int32_t QND_HOSTCALL Register(int32_t priority, const char16_t* name,
+                                         const char16_t* description, Descriptor* descriptor) {
+        return Fake::Current().Register(priority, name, description, descriptor);
+    }
+
+    static int32_t QND_HOSTCALL GetProperty(void* connection, uint32_t id, const char16_t* name,
+                                            Value* value) {
+        return Fake::Current().ReadProperty(connection, id, name, value);
+    }
+
+    // The length counts units of the data's type: characters, or bytes.
+    template <class Unit>
+    static int32_t QND_HOSTCALL SetProperty(void* connection, uint32_t id, const char16_t* name,
+                                            const Unit* data, uint32_t length) {
+        return Fake::Current().WriteProperty(connection, id, name, data, length, sizeof(Unit));
+    }
+
+    // An entry that is only recorded and answers with its fixed result.
+    template <const char* Entry, class Result, Result answer, class... Args>
+    static Result QND_HOSTCALL Recorded(Args...) {
+        Fake::Current().Record(Entry);
+        return answer;
+    }
 };
 
 }  // namespace qnd

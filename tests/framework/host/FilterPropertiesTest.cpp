@@ -106,5 +106,14 @@ TEST_F(FilterProperties, RegistrationsKeepTheirDescriptors) {
     EXPECT_EQ(host.Log().Count("HTTPFilterHost::Register"), 1u);
 }
 
+TEST_F(FilterProperties, OtherEntriesAreRecorded) {
+    EXPECT_EQ(SMTPFilterHost::RejectMessage(connection), 1);
+    EXPECT_EQ(HTTPFilterHost::SendResponse(connection, 403, nullptr, 0), 1);
+    EXPECT_EQ(POP3FilterHost::RequestCallback(connection, nullptr, nullptr), 0);
+    EXPECT_EQ(host.Log().Count("SMTPFilterHost::RejectMessage"), 1u);
+    EXPECT_EQ(host.Log().Calls().at(1).texts, std::vector<std::u16string>{u"403"});
+    EXPECT_EQ(host.Log().Count("POP3FilterHost::RequestCallback"), 1u);
+}
+
 }  // namespace
 }  // namespace qnd
