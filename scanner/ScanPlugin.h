@@ -122,7 +122,8 @@ class ScanPlugin {
     // to hold the settings lock, for reading at least.
     void WriteStatisticsBlock(MessageStream& stream) const;
 
-    // One signature update on the calling thread, with its failure notification.
+    // One signature update on the calling thread, with its failure notification. Neither entry
+    // holds the settings lock when it is called; the run takes it where it needs it.
     void RunUpdateJob();
     // The same run on a thread of its own.
     void StartUpdateThread();
