@@ -5,6 +5,7 @@
 #include "framework/host/HostInterfaces.h"
 #include "framework/host/InterfaceDescriptor.h"
 #include "platform/WideChar.h"
+#include "scanner/ScanPlugin.h"
 
 namespace qnd {
 namespace {
@@ -12,26 +13,32 @@ namespace {
 struct KnownInterface {
     HostInterface& (*table)();
     bool setsReadyFlag;
+    // Runs after the flag is set; may be null.
+    void (*followUp)();
 };
+
+void LoadPluginSettings() {
+    ScanPlugin::Instance().LoadSettings();
+}
 
 // The first name that matches wins, so the order is fixed.
 const KnownInterface kKnownInterfaces[] = {
-    {HostCommunications::Table, true},
-    {Schema::Table, true},  // the script classes are registered before its flag is set
-    {HTTPFilterHost::Table, true},
-    {SMTPFilterHost::Table, true},
-    {POP3FilterHost::Table, true},
-    {SMTPQueueHost::Table, true},
-    {PersistenceProvider::Table, true},  // the settings are loaded after its flag is set
-    {Scheduler::Table, true},
-    {EventManagement::Table, true},
-    {EventEnumeration::Table, true},
-    {UDB::Table, true},
-    {DataConsumer::Table, true},
-    {Notification::Table, true},
-    {Update::Table, false},
-    {Logging::Table, true},
-    {Permissions::Table, true},
+    {HostCommunications::Table, true, nullptr},
+    {Schema::Table, true, nullptr},  // the script classes are registered before its flag is set
+    {HTTPFilterHost::Table, true, nullptr},
+    {SMTPFilterHost::Table, true, nullptr},
+    {POP3FilterHost::Table, true, nullptr},
+    {SMTPQueueHost::Table, true, nullptr},
+    {PersistenceProvider::Table, true, LoadPluginSettings},
+    {Scheduler::Table, true, nullptr},
+    {EventManagement::Table, true, nullptr},
+    {EventEnumeration::Table, true, nullptr},
+    {UDB::Table, true, nullptr},
+    {DataConsumer::Table, true, nullptr},
+    {Notification::Table, true, nullptr},
+    {Update::Table, false, nullptr},
+    {Logging::Table, true, nullptr},
+    {Permissions::Table, true, nullptr},
 };
 
 }  // namespace
@@ -47,6 +54,9 @@ void BindOfferedInterface(const void* record) {
             table.Bind(record);
             if (known.setsReadyFlag) {
                 table.SetReady();
+            }
+            if (known.followUp != nullptr) {
+                known.followUp();
             }
             return;
         }

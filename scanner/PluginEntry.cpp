@@ -1,6 +1,7 @@
 #include "scanner/PluginEntry.h"
 
 #include <cstring>
+#include <exception>
 
 #include "framework/host/CallingConvention.h"
 #include "framework/host/HostCore.h"
@@ -20,12 +21,16 @@ namespace {
 constinit ComponentDescriptor descriptor{};
 constinit const ModuleState engineModule{"QndEng"};
 
-// No exception may reach the host: a callback that fails gives its pass-through result.
+// No exception may reach the host: a callback that fails logs it and gives its pass-through
+// result.
 template <class Action>
 uint32_t Guarded(Action action) {
     try {
         action();
+    } catch (const std::exception& error) {
+        ScanPlugin::Instance().Log(kLogError, u"A host callback failed: %S", error.what());
     } catch (...) {
+        ScanPlugin::Instance().Log(kLogError, u"A host callback failed");
     }
     return 0;
 }

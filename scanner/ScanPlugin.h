@@ -1,26 +1,185 @@
-// The single core object of the scanning component.
+// The single core object of the scanning component: its folders and engine values, flags,
+// statistics, update state, the settings with the lock that guards them, the scan-queue slots
+// and the log source.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <semaphore>
+#include <string>
+
+#include "framework/host/Logging.h"
+#include "framework/host/MessageStream.h"
+#include "framework/host/PersistenceProvider.h"
+#include "framework/util/ReadWriteLock.h"
+#include "framework/util/SystemTime.h"
+#include "scanner/StatisticsCounters.h"
+#include "scanner/records/BlockPageList.h"
+#include "scanner/records/DetectionStatistics.h"
+#include "scanner/records/PluginSettings.h"
+
 namespace qnd {
+
+// The component's own values, kept under the root key of its settings.
+struct EngineConfiguration {
+    // Where the engine library is loaded from.
+    std::u16string BasePath;
+    // Where the updater library is loaded from.
+    std::u16string UpdatePath;
+    // The signature databases.
+    std::u16string DBPath;
+    // The updater's temporary folder.
+    std::u16string TempDBPath;
+    uint32_t ScanEngines = 1;
+    uint32_t ScanThreads = 10;
+    bool RestrictScanQueueLength = false;
+    uint32_t ScanQueueLength = 128;
+    uint32_t HttpBufferHighWaterKB = 20;
+
+    // Computed in 64 bits, so that no stored value wraps.
+    uint64_t HttpBufferHighWaterBytes() const { return uint64_t{HttpBufferHighWaterKB} * 1024; }
+};
+
+// What the console shows of the signature update.
+struct UpdateState {
+    bool Running = false;
+    // The updater's last journal action or error code.
+    uint32_t LastAction = 0;
+    // Set by journal events 0 and 1.
+    uint32_t FirstProgress = 0;
+    uint32_t SecondProgress = 0;
+    std::u16string StatusText = u"Ready";
+};
+
+// The signature databases as the engine reports them.
+struct DatabaseInfo {
+    uint32_t SignatureCount = 0;
+    SystemTime BasesDate;
+};
 
 class ScanPlugin {
   public:
     static ScanPlugin& Instance();
 
-    virtual ~ScanPlugin() = default;
+    ScanPlugin(const ScanPlugin&) = delete;
+    ScanPlugin& operator=(const ScanPlugin&) = delete;
 
     // Registers what the component offers the host and starts the updater and the engine.
-    virtual void Start();
-    // Shuts the engine down and releases the engine and updater libraries.
-    virtual void Stop();
+    // Takes the settings lock for the queue values itself.
+    void Start();
+    // Shuts the engine down and releases the engine and updater libraries. Takes no lock.
+    void Stop();
 
+    // Each takes the settings read lock; false while the engine is not ready.
+    bool IsHttpScanActive();
+    bool IsSmtpScanActive();
+    bool IsQueueScanActive();
+    bool IsPop3ScanActive();
+
+    // Takes no lock: the folder is fixed at construction.
+    bool HasBin64Folder() const;
+    // Adds the names of the "*.html" files in the folder to the list's pages and makes the folder
+    // the list's. Touches only the given list: a list inside the settings needs the caller to hold
+    // the settings write lock.
+    static void ScanBlockPageFolder(const std::u16string& folder, BlockPageList& list);
+
+    // Bounded only when the queue was restricted at start; each takes no lock.
+    void WaitScanSlot();
+    void ReleaseScanSlot();
+
+    // A printf-style line through the component's log source. Takes no lock.
+    void Log(uint32_t level, const char16_t* format, ...);
+
+    // Takes the settings write lock.
+    void LoadSettings();
+    // Needs its caller to hold the settings write lock. The status of the last close, or that of
+    // a failed root open.
+    uint32_t SaveSettings();
+    // Takes no lock: it writes only the three scan totals, read atomically.
+    void SaveScanTotals();
+
+    // Registers the provider, the nine counters and the "Update" action. Takes no lock.
+    void RegisterStatisticsProvider();
+    // Counter changes go through the host and take no lock.
+    void CountHttpScan() { counters_.Change(StatisticsCounter::HttpScans, 1); }
+    void CountHttpInfected() { counters_.Change(StatisticsCounter::HttpInfected, 1); }
+    void CountSmtpScan() { counters_.Change(StatisticsCounter::SmtpScans, 1); }
+    void CountSmtpInfected() { counters_.Change(StatisticsCounter::SmtpInfected, 1); }
+    void CountPop3Scan() { counters_.Change(StatisticsCounter::Pop3Scans, 1); }
+    void CountPop3Infected() { counters_.Change(StatisticsCounter::Pop3Infected, 1); }
+    void AddHttpInProgress(int64_t change) {
+        counters_.Change(StatisticsCounter::HttpInProgress, change);
+    }
+    void AddSmtpInProgress(int64_t change) {
+        counters_.Change(StatisticsCounter::SmtpInProgress, change);
+    }
+    void AddPop3InProgress(int64_t change) {
+        counters_.Change(StatisticsCounter::Pop3InProgress, change);
+    }
+    StatisticsCounters& Counters() { return counters_; }
+    // The statistics block of the state, statistics and update-event messages. Needs its caller
+    // to hold the settings lock, for reading at least.
+    void WriteStatisticsBlock(MessageStream& stream) const;
+
+    // One signature update on the calling thread, with its failure notification. Neither entry
+    // holds the settings lock when it is called; the run takes it where it needs it.
+    void RunUpdateJob();
+    // The same run on a thread of its own.
+    void StartUpdateThread();
+
+    // Takes the settings write lock.
+    void SetDatabaseInfo(uint32_t signatureCount, const SystemTime& basesDate);
+
+    ReadWriteLock& SettingsLock() { return settingsLock_; }
+    // Each needs its caller to hold the settings lock: for reading to look, for writing to change.
+    PluginSettings& Settings() { return settings_; }
+    EngineConfiguration& Configuration() { return configuration_; }
+    UpdateState& Update() { return update_; }
+    const DatabaseInfo& Databases() const { return databases_; }
+    DetectionStatistics& DetectionsByType() { return detectionsByType_; }
+    DetectionStatistics& DetectionsByLevel() { return detectionsByLevel_; }
+    bool IsEngineReady() const { return engineReady_; }
+
+    // Takes no lock: set once by the start sequence.
     bool IsEngineLoaded() const { return engineLoaded_; }
+    const std::u16string& ModuleFolder() const { return moduleFolder_; }
+    const std::u16string& EngineVersion() const { return engineVersion_; }
 
   protected:
-    ScanPlugin() = default;
+    // Fresh objects are only for the tests; the component has the one of Instance.
+    ScanPlugin();
+    ~ScanPlugin() = default;
 
   private:
-    bool engineLoaded_ = false;
+    // Start steps, in order. Each takes no lock unless it says so.
+    void InitLogSource();
+    void RegisterWithPermissions();
+    // Takes the settings write lock.
+    void CreateScanQueue();
+    void RegisterScheduledTasks();
+    void RegisterUpdateTask();
+
+    // Takes the settings read lock.
+    bool IsScanActive(bool (*selected)(const PluginSettings&));
+
+    std::u16string engineVersion_;
+    std::u16string moduleFolder_;
+    std::u16string bin64Folder_;
+    EngineConfiguration configuration_;
+    std::atomic<bool> engineLoaded_ = false;
+    bool engineReady_ = false;
+    std::atomic<bool> updaterLoaded_ = false;
+    DatabaseInfo databases_;
+    UpdateState update_;
+    StatisticsCounters counters_;
+    DetectionStatistics detectionsByType_;
+    DetectionStatistics detectionsByLevel_;
+    std::atomic<LogSourceHandle> logSource_ = 0;
+    // Exists from start on when the queue was restricted then; never recreated.
+    std::unique_ptr<std::counting_semaphore<>> scanSlots_;
+    PluginSettings settings_;
+    mutable ReadWriteLock settingsLock_;
 };
 
 }  // namespace qnd

@@ -20,21 +20,21 @@ constexpr int32_t kUpdaterProxyAuthorization = 32;
 constexpr int32_t kUpdaterProxyConnect = 41;
 constexpr int32_t kUpdaterProxyResolve = 42;
 
-std::u16string LoadString(uint32_t id) {
-    std::u16string text;
-    LoadStringResourceW(text, id);
-    return text;
-}
-
 // The string at firstId + value for a value from 0 to last, else "Unknown".
 std::u16string LoadIndexed(uint32_t firstId, int32_t value, int32_t last) {
     if (value < 0 || value > last) {
         return u"Unknown";
     }
-    return LoadString(firstId + static_cast<uint32_t>(value));
+    return LoadResourceCString(firstId + static_cast<uint32_t>(value));
 }
 
 }  // namespace
+
+std::u16string LoadResourceCString(uint32_t id) {
+    std::u16string text;
+    LoadStringResourceW(text, id);
+    return text;
+}
 
 std::u16string GetActionName(int32_t action) {
     return LoadIndexed(kFirstActionName, action, static_cast<int32_t>(ScanAction::Allow));
@@ -53,13 +53,13 @@ std::u16string GetResultDescription(int32_t result) {
 std::u16string GetUpdaterEventText(int32_t code) {
     switch (code) {
         case kUpdaterProxyAuthorization:
-            return LoadString(kProxyAuthorizationFailed);
+            return LoadResourceCString(kProxyAuthorizationFailed);
         case kUpdaterProxyConnect:
-            return LoadString(kCannotConnectToProxy);
+            return LoadResourceCString(kCannotConnectToProxy);
         case kUpdaterProxyResolve:
-            return LoadString(kCannotResolveProxy);
+            return LoadResourceCString(kCannotResolveProxy);
         default:
-            return code >= 0 && code <= kLastUpdaterError ? LoadString(kCheckLogs) : u"";
+            return code >= 0 && code <= kLastUpdaterError ? LoadResourceCString(kCheckLogs) : u"";
     }
 }
 

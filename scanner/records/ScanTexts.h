@@ -6,6 +6,9 @@
 
 namespace qnd {
 
+// The component's string of that id; empty when it has none.
+std::u16string LoadResourceCString(uint32_t id);
+
 // "Unknown" for a value that is not a ScanAction.
 std::u16string GetActionName(int32_t action);
 // "Unknown" for a value that is not a ScanResultCode.

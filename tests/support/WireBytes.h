@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,12 @@ class WireBytes {
         }
         bytes_.push_back(0);
         bytes_.push_back(0);
+        return *this;
+    }
+    // Raw bytes, with no length.
+    WireBytes& Raw(std::initializer_list<uint8_t> raw) {
+        bytes_.push_back(1);
+        bytes_.insert(bytes_.end(), raw.begin(), raw.end());
         return *this;
     }
     WireBytes& Append(const WireBytes& other) {

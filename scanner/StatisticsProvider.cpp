@@ -1,0 +1,101 @@
+// The component's statistics: the provider the host reads its counters through, and the block
+// of counters, update state and detections that the console messages carry.
+#include <array>
+#include <span>
+
+#include "framework/host/CallingConvention.h"
+#include "framework/host/StatisticsRegistration.h"
+#include "platform/WideChar.h"
+#include "scanner/ComponentIdentity.h"
+#include "scanner/ScanPlugin.h"
+
+namespace qnd {
+namespace {
+
+constexpr char16_t kUpdateActionName[] = u"Update";
+constexpr char16_t kUpdateActionDescription[] = u"Check for updated signatures";
+
+// The counters of the statistics block, in-progress ones first.
+constexpr StatisticsCounter kBlockCounterOrder[] = {
+    StatisticsCounter::HttpInProgress, StatisticsCounter::SmtpInProgress,
+    StatisticsCounter::Pop3InProgress, StatisticsCounter::HttpScans,
+    StatisticsCounter::HttpInfected,   StatisticsCounter::SmtpScans,
+    StatisticsCounter::SmtpInfected,   StatisticsCounter::Pop3Scans,
+    StatisticsCounter::Pop3Infected,
+};
+
+// Host callbacks: none lets an exception through, none switches module state.
+void QND_HOSTCALL StatisticsCounterAddedCallback(const char16_t* name, uint32_t id) {
+    if (name != nullptr) {
+        ScanPlugin::Instance().Counters().AssignId(name, id);
+    }
+}
+
+void QND_HOSTCALL StatisticsCounterRemovedCallback(const char16_t* name) {
+    StatisticsCounterAddedCallback(name, 0);
+}
+
+uint64_t QND_HOSTCALL StatisticsReadCounterCallback(const char16_t* name) {
+    return name != nullptr ? ScanPlugin::Instance().Counters().ValueByName(name) : 0;
+}
+
+void QND_HOSTCALL StatisticsRunActionCallback(const char16_t* name) {
+    if (name == nullptr || !EqualsNoCase(name, kUpdateActionName)) {
+        return;
+    }
+    try {
+        ScanPlugin::Instance().StartUpdateThread();
+    } catch (...) {
+        ScanPlugin::Instance().Log(kLogError, u"The update could not be started");
+    }
+}
+
+StatisticsProviderDescriptor MakeDescriptor() {
+    StatisticsProviderDescriptor descriptor{};
+    descriptor.head.size = sizeof descriptor;
+    descriptor.counterAdded = StatisticsCounterAddedCallback;
+    descriptor.counterRemoved = StatisticsCounterRemovedCallback;
+    descriptor.readCounter = StatisticsReadCounterCallback;
+    descriptor.runAction = StatisticsRunActionCallback;
+    return descriptor;
+}
+
+// The host keeps the descriptor's address for as long as the module is loaded.
+const StatisticsProviderDescriptor kProviderDescriptor = MakeDescriptor();
+
+}  // namespace
+
+void ScanPlugin::RegisterStatisticsProvider() {
+    std::array<StatisticsCounterName, kStatisticsCounterCount> counters{};
+    for (size_t index = 0; index < counters.size(); ++index) {
+        counters[index] = {kStatisticsCounterTexts[index].name,
+                           kStatisticsCounterTexts[index].description};
+    }
+    RegisterStatistics(kProductName, &kProviderDescriptor, counters,
+                       {kUpdateActionName, kUpdateActionDescription});
+}
+
+void ScanPlugin::WriteStatisticsBlock(MessageStream& stream) const {
+    const auto writeCounter = [&](StatisticsCounter counter) {
+        const uint64_t value = counters_.Value(counter);
+        std::array<uint8_t, 8> bytes{};
+        for (size_t index = 0; index < bytes.size(); ++index) {
+            bytes[index] = static_cast<uint8_t>(value >> (8 * index));
+        }
+        stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    };
+    for (const StatisticsCounter counter : kBlockCounterOrder) {
+        writeCounter(counter);
+    }
+    stream.WriteByte(update_.Running ? 1 : 0);
+    stream.WriteUInt32(update_.LastAction);
+    stream.WriteUInt32(update_.FirstProgress);
+    stream.WriteUInt32(update_.SecondProgress);
+    stream.WriteWideString(update_.StatusText);
+    const std::array<uint8_t, 16> basesDate = databases_.BasesDate.ToBytes();
+    stream.WriteBytes(basesDate.data(), static_cast<uint32_t>(basesDate.size()));
+    detectionsByType_.Write(stream);
+    detectionsByLevel_.Write(stream);
+}
+
+}  // namespace qnd
