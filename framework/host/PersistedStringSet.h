@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/host/MessageStream.h"
+#include "framework/host/PersistenceProvider.h"
 #include "platform/WideChar.h"
 
 namespace qnd {
@@ -28,6 +29,16 @@ class PersistedStringSet {
 
     void AssignFromStringSet(const std::set<std::u16string>& texts);
     void AssignFrom(const PersistedStringSet& other);
+
+    // One value per entry, named by it. Loading takes every value's name, whatever its type,
+    // and returns the status that ended the enumeration; saving deletes the values of entries
+    // that are gone.
+    uint32_t LoadFromValueNames(SettingKey key);
+    void SaveAsValueNames(SettingKey key) const;
+    // One multi-string value; a missing or unreadable value loads as the empty set. The empty
+    // text is not saved, since it would end the list. Saving returns the store's status.
+    void LoadFromMultiString(SettingKey key, const char16_t* name);
+    uint32_t SaveAsMultiString(SettingKey key, const char16_t* name) const;
 
   private:
     EntrySet entries_;

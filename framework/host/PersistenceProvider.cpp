@@ -16,6 +16,8 @@ using QueryValueEntry = uint32_t(QND_HOSTCALL*)(SettingKey, const Char*, void*, 
 template <class Char>
 using SetValueEntry = uint32_t(QND_HOSTCALL*)(SettingKey, const Char*, const void*, uint32_t,
                                               uint32_t);
+template <class Char>
+using DeleteValueEntry = uint32_t(QND_HOSTCALL*)(SettingKey, const Char*);
 using QueryKeyInfoEntry = uint32_t(QND_HOSTCALL*)(SettingKey, uint32_t*, uint32_t*);
 template <class Char>
 using EnumKeyEntry = uint32_t(QND_HOSTCALL*)(SettingKey, uint32_t, Char*, uint32_t*);
@@ -68,6 +70,14 @@ uint32_t SetValueA(SettingKey key, const char* name, const void* data, uint32_t 
 uint32_t SetValue(SettingKey key, const char16_t* name, const void* data, uint32_t size,
                   uint32_t type) {
     return Call<SetValueEntry<char16_t>>(10, key, name, data, size, type);
+}
+
+uint32_t DeleteValueA(SettingKey key, const char* name) {
+    return Call<DeleteValueEntry<char>>(11, key, name);
+}
+
+uint32_t DeleteValue(SettingKey key, const char16_t* name) {
+    return Call<DeleteValueEntry<char16_t>>(12, key, name);
 }
 
 uint32_t QueryKeyInfo(SettingKey key, uint32_t* subkeyCount, uint32_t* valueCount) {

@@ -46,6 +46,9 @@ uint32_t SetValueA(SettingKey key, const char* name, const void* data, uint32_t 
                    uint32_t type);
 uint32_t SetValue(SettingKey key, const char16_t* name, const void* data, uint32_t size,
                   uint32_t type);
+// Removes one value of the key; status 2 when there is none of that name.
+uint32_t DeleteValueA(SettingKey key, const char* name);
+uint32_t DeleteValue(SettingKey key, const char16_t* name);
 uint32_t QueryKeyInfo(SettingKey key, uint32_t* subkeyCount, uint32_t* valueCount);
 // The name size counts characters.
 uint32_t EnumKeyA(SettingKey key, uint32_t index, char* name, uint32_t* nameSize);

@@ -103,6 +103,14 @@ uint32_t QND_HOSTCALL SetValue(SettingKey key, const Char* name, const void* dat
     return SettingsStoreFake::Current().SetValue(key, NameOf(name), data, size, type);
 }
 
+template <class Char>
+uint32_t QND_HOSTCALL DeleteValue(SettingKey key, const Char* name) {
+    if (const uint32_t failure = Record<Char>("DeleteValue", {NameOf(name)})) {
+        return failure;
+    }
+    return SettingsStoreFake::Current().DeleteValue(key, NameOf(name));
+}
+
 uint32_t QND_HOSTCALL QueryKeyInfo(SettingKey key, uint32_t* subkeyCount, uint32_t* valueCount) {
     if (const uint32_t failure = Record<char16_t>("QueryKeyInfo")) {
         return failure;
@@ -162,6 +170,8 @@ void SettingsStoreFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[8] = EntryOf(&qnd::QueryValue<char16_t>);
     entries[9] = EntryOf(&qnd::SetValue<char>);
     entries[10] = EntryOf(&qnd::SetValue<char16_t>);
+    entries[11] = EntryOf(&qnd::DeleteValue<char>);
+    entries[12] = EntryOf(&qnd::DeleteValue<char16_t>);
     entries[13] = EntryOf(&qnd::QueryKeyInfo);
     entries[14] = EntryOf(&qnd::EnumKey<char>);
     entries[15] = EntryOf(&qnd::EnumKey<char16_t>);
@@ -319,6 +329,21 @@ uint32_t SettingsStoreFake::SetValue(SettingKey key, std::u16string_view name, c
     }
     const auto* bytes = static_cast<const unsigned char*>(data);
     found->values[std::u16string(name)] = {type, {bytes, bytes + size}};
+    return kSettingSuccess;
+}
+
+uint32_t SettingsStoreFake::DeleteValue(SettingKey key, std::u16string_view name) {
+    const std::lock_guard lock(mutex_);
+    uint32_t status = kSettingSuccess;
+    Key* const found = Resolve(key, status);
+    if (found == nullptr) {
+        return status;
+    }
+    const auto value = found->values.find(name);
+    if (value == found->values.end()) {
+        return kSettingFileNotFound;
+    }
+    found->values.erase(value);
     return kSettingSuccess;
 }
 

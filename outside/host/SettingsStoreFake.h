@@ -56,6 +56,7 @@ class SettingsStoreFake : public FakeInterface, public CurrentFake<SettingsStore
                         uint32_t* type) const;
     uint32_t SetValue(SettingKey key, std::u16string_view name, const void* data, uint32_t size,
                       uint32_t type);
+    uint32_t DeleteValue(SettingKey key, std::u16string_view name);
     uint32_t QueryKeyInfo(SettingKey key, uint32_t* subkeyCount, uint32_t* valueCount) const;
     // The name at the index, or the status that ends the enumeration.
     uint32_t SubkeyAt(SettingKey key, uint32_t index, std::u16string& name) const;

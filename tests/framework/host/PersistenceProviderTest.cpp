@@ -30,6 +30,8 @@ std::vector<uintptr_t> RecordingTable() {
     entries[8] = Entry<8, SettingKey, const char16_t*, void*, uint32_t*, uint32_t*>();
     entries[9] = Entry<9, SettingKey, const char*, const void*, uint32_t, uint32_t>();
     entries[10] = Entry<10, SettingKey, const char16_t*, const void*, uint32_t, uint32_t>();
+    entries[11] = Entry<11, SettingKey, const char*>();
+    entries[12] = Entry<12, SettingKey, const char16_t*>();
     entries[13] = Entry<13, SettingKey, uint32_t*, uint32_t*>();
     entries[14] = Entry<14, SettingKey, uint32_t, char*, uint32_t*>();
     entries[15] = Entry<15, SettingKey, uint32_t, char16_t*, uint32_t*>();
@@ -96,6 +98,16 @@ std::vector<ForwarderCase> Cases() {
          10,
          [] { return P::SetValue(key, wideName, data, 4, 7); },
          {Word(key), Word(wideName), Word(data), 4, 7},
+         kMissing},
+        {"DeleteValueA",
+         11,
+         [] { return P::DeleteValueA(key, narrowName); },
+         {Word(key), Word(narrowName)},
+         kMissing},
+        {"DeleteValue",
+         12,
+         [] { return P::DeleteValue(key, wideName); },
+         {Word(key), Word(wideName)},
          kMissing},
         {"QueryKeyInfo",
          13,
