@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/host/ProtectedSetting.h"
+
 namespace qnd {
 namespace {
 
 constexpr char16_t kProxyKey[] = u"Proxy Settings";
+constexpr char16_t kProxyPasswordValue[] = u"Password";
 
 // The password, between these two, is kept only in protected storage.
 template <typename Fields, typename Settings>
@@ -98,6 +101,7 @@ void LoadFromStore(SettingKey scanSettings, ProxySettings& proxy) {
     }
     StoreReader reader(key.Get());
     ExchangeProxyAddress(reader, proxy);
+    proxy.Password = ReadProtectedSetting(key.Get(), kProxyPasswordValue);
     ExchangeProxyValues(reader, proxy);
 }
 
@@ -108,6 +112,8 @@ void SaveToStore(SettingKey scanSettings, const ProxySettings& proxy) {
     }
     StoreWriter writer(key.Get());
     ExchangeProxyAddress(writer, proxy);
+    // The one secret: only its protected bytes reach the store.
+    WriteProtectedSetting(key.Get(), kProxyPasswordValue, proxy.Password);
     ExchangeProxyValues(writer, proxy);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,10 @@ std::mutex keyFileMutex;
 std::string keyFileSetting;
 
 std::string DefaultKeyFile() {
+    if (const char* configured = std::getenv("QND_PROTECTION_KEY_FILE");
+        configured && *configured) {
+        return configured;
+    }
     std::vector<char> scratch(16384);
     passwd entry;
     passwd* found = nullptr;

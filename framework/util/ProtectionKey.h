@@ -10,7 +10,8 @@ namespace qnd {
 
 using ProtectionKey = std::array<uint8_t, 32>;
 
-// The key file's path; by default ".quendal/protection.key" in the account's home folder.
+// The key file's path; by default $QND_PROTECTION_KEY_FILE, else ".quendal/protection.key" in
+// the account's home folder.
 std::string GetProtectionKeyFile();
 // An empty path restores the default.
 void SetProtectionKeyFile(std::string path);

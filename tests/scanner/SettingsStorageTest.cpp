@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "framework/util/ProtectionKey.h"
 #include "framework/util/ReadWriteLock.h"
+#include "framework/util/TextConversion.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "tests/scanner/FreshPlugin.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace qnd::test {
 namespace {
@@ -22,7 +25,10 @@ constexpr char16_t kProxy[] = u"Quendal AV for Halvorn\\Scan Settings\\Proxy Set
 
 class SettingsStorage : public ::testing::Test {
   protected:
-    void SetUp() override { BindFake(store, PersistenceProvider::Bind); }
+    void SetUp() override {
+        BindFake(store, PersistenceProvider::Bind);
+        SetProtectionKeyFile((keyFolder.Path() / "keys" / "protection.key").string());
+    }
     void TearDown() override { EXPECT_EQ(store.OpenHandles(), 0u); }
 
     void Save(FreshPlugin& plugin) {
@@ -83,6 +89,7 @@ class SettingsStorage : public ::testing::Test {
         settings.Proxy.Address = u"proxy.example";
         settings.Proxy.ProxyPort = 3128;
         settings.Proxy.LoginName = u"updater";
+        settings.Proxy.Password = u"s\u00E9cret-pass";
         settings.Proxy.BypassProxyServerForLocalAddresses = true;
         settings.Proxy.ProxyRequiresAuthorization = true;
         settings.Proxy.NtlmAuthorization = true;
@@ -90,6 +97,7 @@ class SettingsStorage : public ::testing::Test {
 
     FakeHost host;
     SettingsStoreFake store;
+    ScratchFolder keyFolder;
 };
 
 TEST_F(SettingsStorage, SaveWritesTheKeysAndValuesByName) {
@@ -167,6 +175,39 @@ TEST_F(SettingsStorage, LoadGivesBackWhatWasSaved) {
     EXPECT_EQ(a.RestrictScanQueueLength, b.RestrictScanQueueLength);
     EXPECT_EQ(a.ScanQueueLength, b.ScanQueueLength);
     EXPECT_EQ(a.HttpBufferHighWaterKB, b.HttpBufferHighWaterKB);
+}
+
+TEST_F(SettingsStorage, ProxyPasswordIsStoredOnlyInProtectedForm) {
+    FreshPlugin saved;
+    ChangeEverything(saved);
+    Save(saved);
+    const auto stored = store.Get(kProxy, u"Password");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->type, kSettingTypeBinary);
+    const std::string bytes(stored->bytes.begin(), stored->bytes.end());
+    for (const std::string& plain :
+         {WideToUtf8(u"s\u00E9cret-pass"), std::string("c\0r\0e\0t", 7)}) {
+        EXPECT_EQ(bytes.find(plain), std::string::npos);
+    }
+
+    FreshPlugin loaded;
+    loaded.LoadSettings();
+    EXPECT_EQ(loaded.Settings().Proxy.Password, u"s\u00E9cret-pass");
+}
+
+TEST_F(SettingsStorage, UnreadableProxyPasswordLoadsEmpty) {
+    FreshPlugin saved;
+    ChangeEverything(saved);
+    Save(saved);
+    auto stored = store.Get(kProxy, u"Password");
+    ASSERT_TRUE(stored);
+    stored->bytes.back() ^= 1;
+    store.Put(kProxy, u"Password", stored->type, stored->bytes);
+
+    FreshPlugin loaded;
+    loaded.LoadSettings();
+    EXPECT_EQ(loaded.Settings().Proxy.Password, u"");
+    EXPECT_EQ(loaded.Settings().Proxy.LoginName, u"updater");
 }
 
 TEST_F(SettingsStorage, EmptyStoreKeepsTheDefaults) {

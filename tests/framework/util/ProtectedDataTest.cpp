@@ -161,7 +161,11 @@ TEST_F(ProtectedDataTest, BrokenOrLinkedKeyFileIsNeitherUsedNorReplaced) {
 
 TEST(ProtectionKey, DefaultLivesInTheAccountsHomeFolder) {
     SetProtectionKeyFile("");
+    ::unsetenv("QND_PROTECTION_KEY_FILE");
     EXPECT_TRUE(GetProtectionKeyFile().ends_with("/.quendal/protection.key"));
+    ::setenv("QND_PROTECTION_KEY_FILE", "/etc/qnd/key", 1);
+    EXPECT_EQ(GetProtectionKeyFile(), "/etc/qnd/key");
+    ::unsetenv("QND_PROTECTION_KEY_FILE");
     SetProtectionKeyFile("/somewhere/key");
     EXPECT_EQ(GetProtectionKeyFile(), "/somewhere/key");
     SetProtectionKeyFile("");
