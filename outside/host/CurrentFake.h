@@ -13,19 +13,20 @@ class CurrentFake {
         if (current_ == nullptr) {
             throw std::logic_error("no such fake in use");
         }
-        return *current_;
+        return static_cast<Fake&>(*current_);
     }
 
   protected:
-    CurrentFake() { current_ = static_cast<Fake*>(this); }
+    // Kept as the base: the fake is not yet built while this runs, so it is not cast here.
+    CurrentFake() { current_ = this; }
     ~CurrentFake() {
-        if (current_ == static_cast<Fake*>(this)) {
+        if (current_ == this) {
             current_ = nullptr;
         }
     }
 
   private:
-    static inline Fake* current_ = nullptr;
+    static inline CurrentFake* current_ = nullptr;
 };
 
 }  // namespace qnd
