@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "framework/host/CallingConvention.h"
+#include "framework/host/ConsoleConnectionUser.h"
+#include "framework/host/ConsoleConnections.h"
 #include "framework/host/HostCore.h"
 #include "framework/host/HostText.h"
 #include "platform/WideChar.h"
@@ -15,18 +17,13 @@ constinit ComponentCommunicationsRecord communicationsRecord{};
 
 void QND_HOSTCALL ScanPluginConnectionStateCallback(ConnectionId, uint32_t, uint32_t, uint8_t) {}
 
-uint8_t QND_HOSTCALL ScanPluginConnectionRequestCallback(ConnectionId,
+uint8_t QND_HOSTCALL ScanPluginConnectionRequestCallback(ConnectionId connection,
                                                          const char16_t* peerIdentifier) {
-    if (!IsConsoleComponent(peerIdentifier)) {
-        return 0;
-    }
-    // The console's user must hold right 0 and the connection is then registered; until both
-    // are in place no console is accepted.
-    return 0;
+    return AcceptConsoleConnection(connection, peerIdentifier) ? 1 : 0;
 }
 
-void QND_HOSTCALL ScanPluginConnectionClosedCallback(ConnectionId) {
-    // The connection leaves the console registry here.
+void QND_HOSTCALL ScanPluginConnectionClosedCallback(ConnectionId connection) {
+    RemoveConsoleConnection(connection);
 }
 
 uint8_t QND_HOSTCALL ScanPluginDataReceivedCallback(ConnectionId, const uint8_t*, uint32_t) {
@@ -50,6 +47,15 @@ void PublishCommunications(const HostRequestRecord* request) {
     record.dataReceived = ScanPluginDataReceivedCallback;
     record.noOp = ScanPluginCommunicationsNoOpCallback;
     HostCore::PublishInterface(request, &record.head, 0);
+}
+
+bool AcceptConsoleConnection(ConnectionId connection, const char16_t* peerIdentifier) {
+    if (!IsConsoleComponent(peerIdentifier) ||
+        !IsConsoleConnectionPermitted(connection, kEngineComponentId, kConsoleConnectRight)) {
+        return false;
+    }
+    AddConsoleConnection(connection);
+    return true;
 }
 
 bool IsConsoleComponent(const char16_t* peerIdentifier) {

@@ -6,11 +6,18 @@
 
 namespace qnd {
 
+uint32_t GetConnectionProperty32(ConnectionId connection, uint32_t property) {
+    uint32_t value = 0;
+    uint32_t size = sizeof value;
+    if (HostCommunications::GetConnectionProperty(connection, property, &value, &size) == 0 ||
+        size != sizeof value) {
+        return 0;
+    }
+    return value;
+}
+
 UserHandle GetConnectionUser(ConnectionId connection) {
-    UserHandle user = 0;
-    uint32_t size = sizeof user;
-    HostCommunications::GetConnectionProperty(connection, kConnectionUserProperty, &user, &size);
-    return user;
+    return GetConnectionProperty32(connection, kConnectionUserProperty);
 }
 
 bool IsConsoleConnectionPermitted(ConnectionId connection, const char16_t* objectIdentifier,

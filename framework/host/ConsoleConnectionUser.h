@@ -1,4 +1,4 @@
-// The user behind a console connection and the permission test that admits it.
+// The properties and user of a console connection, and the permission test that admits it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,9 @@
 #include "framework/host/UserRecord.h"
 
 namespace qnd {
+
+// A 4-byte connection property; 0 when the host cannot read it.
+uint32_t GetConnectionProperty32(ConnectionId connection, uint32_t property);
 
 // The connection's user handle, 0 when the host cannot read it. The caller releases a non-zero
 // handle with `UDB::ReleaseUser`.
