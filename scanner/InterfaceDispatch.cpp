@@ -6,6 +6,7 @@
 #include "framework/host/InterfaceDescriptor.h"
 #include "platform/WideChar.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScriptClasses.h"
 
 namespace qnd {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 struct KnownInterface {
     HostInterface& (*table)();
     bool setsReadyFlag;
+    // Runs before the flag is set; may be null.
+    void (*beforeReady)();
     // Runs after the flag is set; may be null.
     void (*followUp)();
 };
@@ -23,22 +26,22 @@ void LoadPluginSettings() {
 
 // The first name that matches wins, so the order is fixed.
 const KnownInterface kKnownInterfaces[] = {
-    {HostCommunications::Table, true, nullptr},
-    {Schema::Table, true, nullptr},  // the script classes are registered before its flag is set
-    {HTTPFilterHost::Table, true, nullptr},
-    {SMTPFilterHost::Table, true, nullptr},
-    {POP3FilterHost::Table, true, nullptr},
-    {SMTPQueueHost::Table, true, nullptr},
-    {PersistenceProvider::Table, true, LoadPluginSettings},
-    {Scheduler::Table, true, nullptr},
-    {EventManagement::Table, true, nullptr},
-    {EventEnumeration::Table, true, nullptr},
-    {UDB::Table, true, nullptr},
-    {DataConsumer::Table, true, nullptr},
-    {Notification::Table, true, nullptr},
-    {Update::Table, false, nullptr},
-    {Logging::Table, true, nullptr},
-    {Permissions::Table, true, nullptr},
+    {HostCommunications::Table, true, nullptr, nullptr},
+    {Schema::Table, true, RegisterScriptClasses, nullptr},
+    {HTTPFilterHost::Table, true, nullptr, nullptr},
+    {SMTPFilterHost::Table, true, nullptr, nullptr},
+    {POP3FilterHost::Table, true, nullptr, nullptr},
+    {SMTPQueueHost::Table, true, nullptr, nullptr},
+    {PersistenceProvider::Table, true, nullptr, LoadPluginSettings},
+    {Scheduler::Table, true, nullptr, nullptr},
+    {EventManagement::Table, true, nullptr, nullptr},
+    {EventEnumeration::Table, true, nullptr, nullptr},
+    {UDB::Table, true, nullptr, nullptr},
+    {DataConsumer::Table, true, nullptr, nullptr},
+    {Notification::Table, true, nullptr, nullptr},
+    {Update::Table, false, nullptr, nullptr},
+    {Logging::Table, true, nullptr, nullptr},
+    {Permissions::Table, true, nullptr, nullptr},
 };
 
 }  // namespace
@@ -52,6 +55,9 @@ void BindOfferedInterface(const void* record) {
         HostInterface& table = known.table();
         if (EqualsNoCase(name, table.Name())) {
             table.Bind(record);
+            if (known.beforeReady != nullptr) {
+                known.beforeReady();
+            }
             if (known.setsReadyFlag) {
                 table.SetReady();
             }

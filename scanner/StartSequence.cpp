@@ -13,6 +13,7 @@
 #include "scanner/ComponentIdentity.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScriptEvents.h"
 #include "scanner/records/ScanTexts.h"
 
 namespace qnd {
@@ -69,7 +70,7 @@ SystemTime FirstUpdateRun() {
 void ScanPlugin::Start() {
     InitLogSource();
     RegisterWithPermissions();
-    // The script events are declared here, once the script classes exist.
+    DeclareScriptEvents();
     CreateScanQueue();
     RegisterScheduledTasks();
     // The HTTP, SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
