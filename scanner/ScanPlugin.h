@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <semaphore>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "framework/util/ReadWriteLock.h"
 #include "framework/util/SystemTime.h"
 #include "scanner/StatisticsCounters.h"
+#include "scanner/UpdateActivity.h"
+#include "scanner/engine/ExportResult.h"
 #include "scanner/records/BlockPageList.h"
 #include "scanner/records/DetectionStatistics.h"
 #include "scanner/records/PluginSettings.h"
@@ -54,6 +57,24 @@ struct UpdateState {
     std::u16string StatusText = u"Ready";
 };
 
+// What the journal of the current update run has asked for. Guarded by the settings lock.
+struct UpdateRunFlags {
+    // The updater is to stop at its next poll.
+    bool Stop = false;
+    // An error action came in; ErrorCode is its code.
+    bool Error = false;
+    uint32_t ErrorCode = 0;
+};
+
+// The result of an update run as the consoles receive it.
+struct UpdateResultNotice {
+    ExportResult Result = 0;
+    std::u16string Text;
+
+    // Sends it to every console and clears the text. Takes no lock.
+    void Broadcast();
+};
+
 // The signature databases as the engine reports them.
 struct DatabaseInfo {
     uint32_t SignatureCount = 0;
@@ -70,8 +91,23 @@ class ScanPlugin {
     // Registers what the component offers the host and starts the updater and the engine.
     // Takes the settings lock for the queue values itself.
     void Start();
-    // Shuts the engine down and releases the engine and updater libraries. Takes no lock.
+    // Waits for the update work to end, then shuts the engine down and releases the engine and
+    // updater libraries. Takes the engine-control lock once no update runs.
     void Stop();
+
+    // What an engine start does when the databases are invalid. Only the start sequence may start
+    // an update for them; an update run that finds them still invalid reports it.
+    enum class InvalidBasesAction { StartUpdate, Report };
+    enum class EngineStart { Ready, InvalidBases, Failed };
+    // Start step 11: the updater when it is not loaded, then the engine when it is not ready.
+    // Takes the engine-control lock.
+    void StartEngineAndUpdater();
+    // Loads the engine library when needed and initialises the engine; tells every console the
+    // engine status afterwards. Takes the engine-control lock, and the settings lock briefly.
+    EngineStart StartEngine(InvalidBasesAction onInvalidBases);
+    // Reads the signature count and date from the engine, keeps them and tells every console.
+    // Takes the settings write lock briefly; runs on engine threads too.
+    bool ReadBasesInfo();
 
     // Each takes the settings read lock; false while the engine is not ready.
     bool IsHttpScanActive();
@@ -124,11 +160,24 @@ class ScanPlugin {
     // to hold the settings lock, for reading at least.
     void WriteStatisticsBlock(MessageStream& stream) const;
 
+    // One update run: true when it completed or another run was going on, false when it failed.
+    // Called without the settings lock; takes it where it needs it.
+    bool RunUpdate();
     // One signature update on the calling thread, with its failure notification. Neither entry
     // holds the settings lock when it is called; the run takes it where it needs it.
     void RunUpdateJob();
-    // The same run on a thread of its own.
-    void StartUpdateThread();
+    // The same run on a thread of its own; false when no thread was started (stopping).
+    bool StartUpdateThread();
+    // A console's request to update now: started on a thread of its own when the connection's
+    // user holds the update right. True when it was started. Takes no lock.
+    bool RequestUpdate(ConnectionId connection);
+    // Makes the updater stop at its next poll. Takes the settings write lock.
+    void CancelUpdate();
+    // The journal of the current run. Needs its caller to hold the settings lock.
+    UpdateRunFlags& RunFlags() { return runFlags_; }
+
+    // Message 103 to every console. Takes the settings read lock.
+    void BroadcastEngineStatus();
 
     // One message from a console, read whole before anything is done with it; a message that
     // cannot be read raises MessageStreamError and changes nothing. Takes the settings lock each
@@ -161,6 +210,8 @@ class ScanPlugin {
 
     // Takes no lock: set once by the start sequence.
     bool IsEngineLoaded() const { return engineLoaded_; }
+    bool IsUpdaterLoaded() const { return updaterLoaded_; }
+    LogSourceHandle LogSource() const { return logSource_.load(); }
     const std::u16string& ModuleFolder() const { return moduleFolder_; }
     const std::u16string& EngineVersion() const { return engineVersion_; }
 
@@ -191,6 +242,26 @@ class ScanPlugin {
     // Takes the settings read lock.
     bool IsScanActive(bool (*selected)(const PluginSettings&));
 
+    // Engine and updater control; each needs its caller to hold the engine-control lock.
+    EngineStart StartEngineLocked(InvalidBasesAction onInvalidBases);
+    bool LoadEngineLibrary(const EngineConfiguration& folders);
+    EngineStart OnInvalidBases(const EngineConfiguration& folders,
+                               InvalidBasesAction onInvalidBases);
+    bool LoadUpdater();
+    // Takes the settings read lock.
+    EngineConfiguration ConfigurationCopy();
+    // Takes the settings write lock.
+    void SetStatusText(std::u16string text);
+
+    // Update run steps; each takes the settings lock where it needs it.
+    // Marks the run begun and tells the consoles; false when another run is going on.
+    bool BeginUpdate();
+    bool DownloadUpdate(UpdateResultNotice& notice);
+    // Message 102, then the update state cleared: a new run cannot begin before the consoles
+    // know this one ended.
+    void FinishUpdate(UpdateResultNotice& notice);
+    void EndUpdate();
+
     std::u16string engineVersion_;
     std::u16string moduleFolder_;
     std::u16string bin64Folder_;
@@ -198,6 +269,9 @@ class ScanPlugin {
     std::atomic<bool> engineLoaded_ = false;
     bool engineReady_ = false;
     std::atomic<bool> updaterLoaded_ = false;
+    // Serialises engine start and stop, and with them the library loads and unloads.
+    std::mutex engineControl_;
+    UpdateRunFlags runFlags_;
     DatabaseInfo databases_;
     UpdateState update_;
     StatisticsCounters counters_;
@@ -208,6 +282,8 @@ class ScanPlugin {
     std::unique_ptr<std::counting_semaphore<>> scanSlots_;
     PluginSettings settings_;
     mutable ReadWriteLock settingsLock_;
+    // Last, so that it is destroyed first: its threads use everything above.
+    UpdateActivity updateActivity_;
 };
 
 }  // namespace qnd

@@ -1,5 +1,4 @@
-// The order in which the component registers itself with the host at start, and what stop
-// releases.
+// The order in which the component registers itself with the host at start.
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -75,11 +74,7 @@ void ScanPlugin::Start() {
     RegisterScheduledTasks();
     // The HTTP, SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
     RegisterStatisticsProvider();
-    // Last, the updater is loaded and the engine started.
-}
-
-void ScanPlugin::Stop() {
-    // The engine is shut down here, then the engine library and the updater library released.
+    StartEngineAndUpdater();
 }
 
 void ScanPlugin::InitLogSource() {

@@ -27,12 +27,13 @@ class StartSequence : public EngineHostTest {
         host.Offer(statistics);
     }
 
-    // The calls of the start sequence, in order, without those of the settings store.
+    // The calls of the start sequence, in order, without those of the settings store and the
+    // log lines.
     std::vector<std::string> StartCalls() {
         std::vector<std::string> calls;
         for (const HostCall& call : host.Log().Calls()) {
             if (!call.entry.starts_with("PersistenceProvider::") &&
-                call.entry != "RegisterComponent") {
+                !call.entry.starts_with("Logging::Write") && call.entry != "RegisterComponent") {
                 calls.push_back(call.entry);
             }
         }
@@ -150,16 +151,6 @@ TEST_F(StartSequence, PublishesTheNineCountersAndTheUpdateAction) {
     EXPECT_EQ(statistics.ReadCounter(u"http scans in progress"), 0u);
     EXPECT_EQ(statistics.ReadCounter(u"No such counter"), 0u);
     statistics.RemoveCounter(u"HTTP Scans");
-}
-
-TEST_F(StartSequence, UpdateEntriesAnswerWithoutReachingTheHostYet) {
-    OfferServices();
-    host.Start();
-    const size_t before = host.Log().Calls().size();
-    statistics.RunAction(u"uPdAtE");
-    statistics.RunAction(u"Updates");
-    EXPECT_NE(scheduler.Fire(scheduler.Tasks()[0].id), std::thread::id());
-    EXPECT_EQ(host.Log().Calls().size(), before);
 }
 
 TEST_F(StartSequence, ZeroQueueLengthIsRaisedToOneWithALogLine) {

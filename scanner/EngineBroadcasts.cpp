@@ -1,0 +1,49 @@
+// The messages the engine side sends to every console on its own: database information,
+// engine status and the start and end of an update.
+#include <array>
+
+#include "framework/host/ConsoleConnections.h"
+#include "scanner/ConsoleMessageCode.h"
+#include "scanner/EngineBroadcasts.h"
+#include "scanner/ScanPlugin.h"
+
+namespace qnd {
+
+MessageStream ConsoleMessage(ConsoleMessageCode code) {
+    MessageStream stream;
+    stream.SetMessageCode(code);
+    return stream;
+}
+
+void BroadcastDatabaseInfo(const DatabaseInfo& databases) {
+    MessageStream stream = ConsoleMessage(kMessageDatabaseInfo);
+    stream.WriteUInt32(databases.SignatureCount);
+    const std::array<uint8_t, 16> basesDate = databases.BasesDate.ToBytes();
+    stream.WriteBytes(basesDate.data(), static_cast<uint32_t>(basesDate.size()));
+    BroadcastToConsoles(stream);
+}
+
+void BroadcastUpdateStarted() {
+    BroadcastToConsoles(ConsoleMessage(kMessageUpdateStarted));
+}
+
+void UpdateResultNotice::Broadcast() {
+    MessageStream stream = ConsoleMessage(kMessageUpdateFinished);
+    stream.WriteUInt32(Result);
+    stream.WriteWideString(Text);
+    BroadcastToConsoles(stream);
+    Text.clear();
+}
+
+void ScanPlugin::BroadcastEngineStatus() {
+    MessageStream stream = ConsoleMessage(kMessageEngineStatus);
+    {
+        const ReadLockGuard lock(settingsLock_);
+        stream.WriteByte(engineLoaded_ ? 1 : 0);
+        stream.WriteByte(engineReady_ ? 1 : 0);
+        stream.WriteByte(updaterLoaded_ ? 1 : 0);
+    }
+    BroadcastToConsoles(stream);
+}
+
+}  // namespace qnd

@@ -1,0 +1,66 @@
+#include "scanner/UpdateActivity.h"
+
+#include <utility>
+
+namespace qnd {
+
+UpdateActivity::~UpdateActivity() {
+    Close();
+}
+
+bool UpdateActivity::Enter() {
+    const std::lock_guard lock(mutex_);
+    if (closed_) {
+        return false;
+    }
+    ++runs_;
+    return true;
+}
+
+void UpdateActivity::Leave() {
+    {
+        const std::lock_guard lock(mutex_);
+        --runs_;
+    }
+    left_.notify_all();
+}
+
+bool UpdateActivity::StartThread(std::function<void()> work) {
+    const std::lock_guard lock(mutex_);
+    if (closed_) {
+        return false;
+    }
+    JoinEnded();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), ended] {
+        work();
+        ended->store(true);
+    });
+    workers_.push_back({std::move(thread), std::move(ended)});
+    return true;
+}
+
+void UpdateActivity::Close() {
+    std::vector<Worker> workers;
+    {
+        std::unique_lock lock(mutex_);
+        closed_ = true;
+        left_.wait(lock, [this] { return runs_ == 0; });
+        workers.swap(workers_);
+    }
+    for (Worker& worker : workers) {
+        worker.thread.join();
+    }
+}
+
+void UpdateActivity::JoinEnded() {
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!worker.ended->load()) {
+            return false;
+        }
+        worker.thread.join();
+        return true;
+    });
+}
+
+}  // namespace qnd

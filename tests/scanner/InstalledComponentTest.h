@@ -1,0 +1,215 @@
+// The component copied into a folder of its own with the stand-in engine and updater in its Bin
+// folder, loaded through the stand-in host with the fakes that the engine start and the updates
+// use, and one console connected to it. Every message the component sends is recorded by the
+// communications fake.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/host/MessageStream.h"
+#include "framework/util/TextConversion.h"
+#include "outside/engine/StandInEngine.h"
+#include "outside/host/DataConsumerFake.h"
+#include "outside/host/LoggingFake.h"
+#include "outside/host/NotificationFake.h"
+#include "outside/host/SchedulerFake.h"
+#include "outside/host/SettingsStoreFake.h"
+#include "outside/updater/StandInUpdater.h"
+#include "tests/scanner/ConsoleLinkTest.h"
+#include "tests/scanner/EngineHostTest.h"
+
+namespace qnd::test {
+
+namespace fs = std::filesystem;
+
+inline constexpr ConnectionId kConsole = 7;
+
+inline std::string ValidBases(uint32_t count) {
+    return "QND-STANDIN-BASES\ncount " + std::to_string(count) + "\ndate 2024-05-06 07:08:09\n";
+}
+
+// Whether the library at the path is loaded in this process.
+inline bool IsLoaded(const std::filesystem::path& path) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) {
+        dlclose(library);  // drops only the reference taken here
+    }
+    return library != nullptr;
+}
+
+class InstalledComponentTest : public ConsoleLinkTest {
+  protected:
+    struct Layout {
+        bool updater = true;
+        bool bases = false;
+    };
+
+    void SetUp() override {
+        char pattern[] = "/tmp/qnd-installed-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        setenv("QND_PROTECTION_KEY_FILE", (root_ / "protection.key").c_str(), 1);
+        WriteText(SourceFolder() / kStandInSignatureFileName, ValidBases(4321));
+    }
+
+    void TearDown() override {
+        if (started_) {
+            host.Stop();
+        }
+        for (void* library : standIns_) {
+            dlclose(library);
+        }
+        std::error_code error;
+        fs::remove_all(root_, error);
+    }
+
+    // Lays the folder out, loads the component and connects the console; the stand-ins are
+    // opened here too so that a test can script them before the start uses them.
+    void Install(const Layout& layout) {
+        fs::create_directories(root_ / "Bin");
+        fs::copy_file(kEngineLibrary, ComponentPath());
+        fs::copy_file(QND_STANDIN_ENGINE, EnginePath());
+        if (layout.updater) {
+            fs::copy_file(QND_STANDIN_UPDATER, UpdaterPath());
+        }
+        if (layout.bases) {
+            WriteText(BasesFolder() / kStandInSignatureFileName, ValidBases(1234));
+        }
+        OpenStandIn(EnginePath());
+        if (layout.updater) {
+            OpenStandIn(UpdaterPath());
+            Updater<decltype(&StandInUpdater_SetSourceFolder)>("StandInUpdater_SetSourceFolder")(
+                SourceFolder().c_str());
+        }
+        ASSERT_EQ(host.Load(ComponentPath()), 0u);
+        host.Offer(store);
+        host.Offer(logging);
+        host.Offer(scheduler);
+        host.Offer(statistics);
+        host.Offer(notification);
+        OfferLinkInterfaces();
+        AddConsole(kConsole, {0, 1, 2});
+        ASSERT_EQ(request(kConsole, kConsoleId), 1);
+    }
+
+    void Start() {
+        started_ = true;
+        host.Start();
+    }
+
+    // Lets go of the stand-ins this test opened, so that only the component holds them.
+    void CloseStandIns() {
+        for (void* library : standIns_) {
+            dlclose(library);
+        }
+        standIns_.clear();
+    }
+
+    template <typename Function>
+    Function Engine(const char* name) {
+        return Export<Function>(standIns_.at(0), name);
+    }
+    template <typename Function>
+    Function Updater(const char* name) {
+        return Export<Function>(standIns_.at(1), name);
+    }
+
+    // The messages sent to the console so far, in order.
+    std::vector<MessageStream> Messages() const {
+        std::vector<MessageStream> messages;
+        for (const HostCommunicationsFake::SendCall& send : communications.Sends()) {
+            if (send.connection == kConsole) {
+                messages.emplace_back(send.bytes.data(), static_cast<uint32_t>(send.bytes.size()));
+            }
+        }
+        return messages;
+    }
+    std::vector<uint16_t> MessageCodes() const {
+        std::vector<uint16_t> codes;
+        for (const MessageStream& message : Messages()) {
+            codes.push_back(message.GetMessageCode());
+        }
+        return codes;
+    }
+    size_t CountOf(uint16_t code) const { return std::ranges::count(MessageCodes(), code); }
+    // Waits until that many messages with the code have been sent.
+    bool WaitForMessages(uint16_t code, size_t count = 1) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (CountOf(code) < count) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // The last message with the code, read past its header.
+    MessageStream Last(uint16_t code) const {
+        MessageStream found;
+        for (const MessageStream& message : Messages()) {
+            if (message.GetMessageCode() == code) {
+                found = message;
+            }
+        }
+        return found;
+    }
+
+    bool Logged(uint32_t level, const std::u16string& message) const {
+        for (const LoggingFake::Line& line : logging.Lines()) {
+            if (line.level == level && line.message == message) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    size_t HostCalls(const std::string& entry) { return host.Log().Count(entry); }
+
+    fs::path ComponentPath() const { return root_ / "QndEng.so"; }
+    fs::path EnginePath() const { return root_ / "Bin" / "qnde8.so"; }
+    fs::path UpdaterPath() const { return root_ / "Bin" / "Marnikit.so"; }
+    fs::path BasesFolder() const { return root_ / "Bases"; }
+    fs::path SourceFolder() const { return root_ / "Source"; }
+    std::u16string Native(const fs::path& path) const { return path.u16string(); }
+
+    SettingsStoreFake store;
+    LoggingFake logging;
+    SchedulerFake scheduler;
+    DataConsumerFake statistics;
+    NotificationFake notification;
+
+  private:
+    static void WriteText(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    void OpenStandIn(const fs::path& path) {
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        standIns_.push_back(library);
+    }
+
+    template <typename Function>
+    static Function Export(void* library, const char* name) {
+        auto function = reinterpret_cast<Function>(dlsym(library, name));
+        EXPECT_NE(function, nullptr) << name;
+        return function;
+    }
+
+    fs::path root_;
+    std::vector<void*> standIns_;
+    bool started_ = false;
+};
+
+}  // namespace qnd::test
