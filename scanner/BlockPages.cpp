@@ -9,10 +9,11 @@
 #include "platform/FolderFiles.h"
 #include "platform/NativePath.h"
 #include "platform/WideChar.h"
+#include "scanner/ConsoleMessageCode.h"
 #include "scanner/ConsoleRights.h"
+#include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/records/BlockPageName.h"
-#include "scanner/records/ConsoleMessageCode.h"
 
 namespace qnd {
 namespace {
@@ -38,8 +39,7 @@ std::u16string StoredPageName(const std::u16string& folder, const std::u16string
 }
 
 void SendPageSaved(ConnectionId connection, bool saved) {
-    MessageStream reply;
-    reply.SetMessageCode(static_cast<uint16_t>(ConsoleMessageCode::BlockPageSaved));
+    MessageStream reply = ConsoleMessage(kMessageBlockPageSaved);
     reply.WriteUInt32(saved ? 1 : 0);
     SendMessage(connection, reply);
 }

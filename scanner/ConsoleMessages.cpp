@@ -7,49 +7,39 @@
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/HeldUser.h"
+#include "scanner/ConsoleMessageCode.h"
 #include "scanner/ConsoleRights.h"
+#include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ConsoleMessageCode.h"
 
 namespace qnd {
-namespace {
-
-MessageStream MessageOf(ConsoleMessageCode code) {
-    MessageStream stream;
-    stream.SetMessageCode(static_cast<uint16_t>(code));
-    return stream;
-}
-
-}  // namespace
 
 void ScanPlugin::HandleConsoleMessage(ConnectionId connection, MessageStream& stream) {
-    switch (static_cast<ConsoleMessageCode>(stream.GetMessageCode())) {
-        case ConsoleMessageCode::StateRequest:
+    switch (stream.GetMessageCode()) {
+        case kMessageStateRequest:
             SendFullState(connection);
             break;
-        case ConsoleMessageCode::UpdateRequest:
+        case kMessageUpdateNow:
             // A refused request gets no answer.
-            if (ConnectionHoldsRight(connection, kStartUpdateRight)) {
-                StartUpdateThread();
-            }
+            RequestUpdate(connection);
             break;
-        case ConsoleMessageCode::StatisticsRequest:
+        case kMessageStatisticsRequest:
             SendStatistics(connection);
             break;
-        case ConsoleMessageCode::Settings:
+        case kMessageSettings:
             if (ConnectionHoldsRight(connection, kChangeSettingsRight)) {
                 PluginSettings received;
                 received.Read(stream);
                 ApplyConsoleSettings(std::move(received));
             }
             break;
-        case ConsoleMessageCode::SaveBlockPage: {
+        case kMessageSaveBlockPage: {
             const std::u16string name = stream.ReadWideString();
             const std::u16string html = stream.ReadWideString();
             SaveBlockPage(connection, name, html);
             break;
         }
-        case ConsoleMessageCode::DeleteBlockPage: {
+        case kMessageDeleteBlockPage: {
             const std::u16string name = stream.ReadWideString();
             if (ConnectionHoldsRight(connection, kChangeSettingsRight)) {
                 DeleteBlockPage(name);
@@ -63,7 +53,7 @@ void ScanPlugin::HandleConsoleMessage(ConnectionId connection, MessageStream& st
 }
 
 void ScanPlugin::SendFullState(ConnectionId connection) {
-    MessageStream reply = MessageOf(ConsoleMessageCode::State);
+    MessageStream reply = ConsoleMessage(kMessageFullState);
     {
         const HeldUser user(GetConnectionUser(connection));
         const ReadLockGuard lock(settingsLock_);
@@ -73,7 +63,7 @@ void ScanPlugin::SendFullState(ConnectionId connection) {
 }
 
 void ScanPlugin::SendStatistics(ConnectionId connection) {
-    MessageStream reply = MessageOf(ConsoleMessageCode::Statistics);
+    MessageStream reply = ConsoleMessage(kMessageStatistics);
     {
         const ReadLockGuard lock(settingsLock_);
         WriteStatisticsBlock(reply);
@@ -122,7 +112,7 @@ void ScanPlugin::BroadcastSettings() const {
     ForEachConsoleConnection(
         ConsoleConnectionRegistry::kKeyIsConnectionId,
         [this](uint32_t connection, MessageStream& stream) {
-            stream.SetMessageCode(static_cast<uint16_t>(ConsoleMessageCode::Settings));
+            stream.SetMessageCode(kMessageSettings);
             WriteSettings(stream, ConnectionHoldsRight(connection, kChangeSettingsRight));
             return true;
         });

@@ -23,7 +23,7 @@
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/host/UdbFake.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "scanner/ConsoleMessageCode.h"
 #include "scanner/records/DetectionStatistics.h"
 #include "scanner/records/PluginSettings.h"
 #include "tests/scanner/EngineHostTest.h"
@@ -52,7 +52,7 @@ MessageStream Message(Code code) {
 }
 
 MessageStream SettingsMessage(const PluginSettings& settings) {
-    MessageStream stream = Message(Code::Settings);
+    MessageStream stream = Message(kMessageSettings);
     settings.Write(stream);
     return stream;
 }
@@ -60,7 +60,7 @@ MessageStream SettingsMessage(const PluginSettings& settings) {
 MessageStream PageMessage(Code code, const std::u16string& name, const std::u16string& html) {
     MessageStream stream = Message(code);
     stream.WriteWideString(name);
-    if (code == Code::SaveBlockPage) {
+    if (code == kMessageSaveBlockPage) {
         stream.WriteWideString(html);
     }
     return stream;
@@ -175,15 +175,18 @@ class ConsoleProtocol : public ::testing::Test {
         host.Offer(udb);
 
         ConsolePeer& admin = Connect(kAdminConnection, {1});
-        initial = ReadFullState(Request(admin, Code::StateRequest, Code::State));
+        initial = ReadFullState(Request(admin, kMessageStateRequest, kMessageFullState));
         PluginSettings changed = initial.settings;
         changed.Proxy.Password = kPassword;
         changed.Http.ResultPages.Pages = {
             {1, u"Virus.html"}, {3, u"Virus.html"}, {8, u"Other.html"}};
         admin.Send(SettingsMessage(changed));
-        ASSERT_TRUE(admin.WaitFor(CodeOf(Code::Settings), 1s));
+        ASSERT_TRUE(admin.WaitFor(CodeOf(kMessageSettings), 1s));
         initial.settings = changed;
     }
+
+    // No update thread of the component may outlive the fakes.
+    void TearDown() override { host.Stop(); }
 
     fs::path module() const { return scratch.Path() / "module"; }
 
@@ -212,7 +215,8 @@ class ConsoleProtocol : public ::testing::Test {
 
     // The engine's settings as a console that may change them sees them.
     PluginSettings CurrentSettings() {
-        return ReadFullState(Request(*peers.front(), Code::StateRequest, Code::State)).settings;
+        return ReadFullState(Request(*peers.front(), kMessageStateRequest, kMessageFullState))
+            .settings;
     }
 
     size_t ErrorLines(const std::string& containing) const {
@@ -266,8 +270,8 @@ std::vector<MessageStream> One(MessageStream stream) {
 const MessageCase kMessageCases[] = {
     {"StateRequestReportsTheRawRightsAndHidesThePassword",
      {2},
-     [](const FullState&) { return One(Message(Code::StateRequest)); },
-     {Code::State},
+     [](const FullState&) { return One(Message(kMessageStateRequest)); },
+     {kMessageFullState},
      {},
      [](ConsoleProtocol& test, ConsolePeer& sender, ConsolePeer&) {
          const FullState state = ReadFullState(sender.Received().at(0));
@@ -281,8 +285,8 @@ const MessageCase kMessageCases[] = {
      }},
     {"StateRequestFromASettingsChangerCarriesThePassword",
      {1},
-     [](const FullState&) { return One(Message(Code::StateRequest)); },
-     {Code::State},
+     [](const FullState&) { return One(Message(kMessageStateRequest)); },
+     {kMessageFullState},
      {},
      [](ConsoleProtocol& test, ConsolePeer& sender, ConsolePeer&) {
          const FullState state = ReadFullState(sender.Received().at(0));
@@ -290,22 +294,26 @@ const MessageCase kMessageCases[] = {
          EXPECT_NE(state.rights[1], 0u);
          EXPECT_EQ(state.rights[2], 0u);
      }},
-    {"UpdateRequestWithoutRightTwoGetsNoAnswer",
+    {"UpdateRequestWithoutRightTwoStartsNothing",
      {1},
-     [](const FullState&) { return One(Message(Code::UpdateRequest)); },
+     [](const FullState&) { return One(Message(kMessageUpdateNow)); },
      {},
      {},
-     nullptr},
-    {"UpdateRequestWithRightTwoGetsNoAnswer",
+     [](ConsoleProtocol&, ConsolePeer&, ConsolePeer& observer) {
+         EXPECT_FALSE(observer.WaitFor(kMessageUpdateStarted, 200ms));
+     }},
+    {"UpdateRequestWithRightTwoStartsAnUpdateThatEveryConsoleHears",
      {2},
-     [](const FullState&) { return One(Message(Code::UpdateRequest)); },
-     {},
-     {},
-     nullptr},
+     [](const FullState&) { return One(Message(kMessageUpdateNow)); },
+     {kMessageUpdateStarted, kMessageUpdateFinished},
+     {kMessageUpdateStarted, kMessageUpdateFinished},
+     [](ConsoleProtocol&, ConsolePeer&, ConsolePeer& observer) {
+         EXPECT_TRUE(observer.WaitFor(kMessageUpdateFinished, 5s));
+     }},
     {"StatisticsRequestIsAnsweredWithTheBlock",
      {},
-     [](const FullState&) { return One(Message(Code::StatisticsRequest)); },
-     {Code::Statistics},
+     [](const FullState&) { return One(Message(kMessageStatisticsRequest)); },
+     {kMessageStatistics},
      {},
      [](ConsoleProtocol&, ConsolePeer& sender, ConsolePeer&) {
          MessageStream reply = sender.Received().at(0);
@@ -323,8 +331,8 @@ const MessageCase kMessageCases[] = {
     {"SettingsWithRightOneAreAppliedStoredAndBroadcastToEveryConsole",
      {1},
      [](const FullState& initial) { return One(SettingsMessage(ConsoleChanges(initial))); },
-     {Code::Settings},
-     {Code::Settings},
+     {kMessageSettings},
+     {kMessageSettings},
      [](ConsoleProtocol& test, ConsolePeer& sender, ConsolePeer& observer) {
          PluginSettings expected = ConsoleChanges(test.initial);
          expected.Http.BlockPages.Folder = test.initial.settings.Http.BlockPages.Folder;
@@ -341,9 +349,9 @@ const MessageCase kMessageCases[] = {
     {"SavingWithoutRightOneAnswersZeroAndWritesNothing",
      {2},
      [](const FullState&) {
-         return One(PageMessage(Code::SaveBlockPage, u"New.html", u"<p>new</p>"));
+         return One(PageMessage(kMessageSaveBlockPage, u"New.html", u"<p>new</p>"));
      },
-     {Code::BlockPageSaved},
+     {kMessageBlockPageSaved},
      {},
      [](ConsoleProtocol& test, ConsolePeer& sender, ConsolePeer&) {
          EXPECT_EQ(sender.Received().at(0).ReadUInt32(), 0u);
@@ -353,9 +361,9 @@ const MessageCase kMessageCases[] = {
      {1},
      [](const FullState&) {
          return One(
-             PageMessage(Code::SaveBlockPage, u"New.html", u"<p>gr\u00FC\u00DFe \u20AC</p>"));
+             PageMessage(kMessageSaveBlockPage, u"New.html", u"<p>gr\u00FC\u00DFe \u20AC</p>"));
      },
-     {Code::BlockPageSaved},
+     {kMessageBlockPageSaved},
      {},
      [](ConsoleProtocol& test, ConsolePeer& sender, ConsolePeer&) {
          EXPECT_EQ(sender.Received().at(0).ReadUInt32(), 1u);
@@ -366,7 +374,7 @@ const MessageCase kMessageCases[] = {
      }},
     {"DeletingWithoutRightOneChangesNothing",
      {2},
-     [](const FullState&) { return One(PageMessage(Code::DeleteBlockPage, u"Virus.html", u"")); },
+     [](const FullState&) { return One(PageMessage(kMessageDeleteBlockPage, u"Virus.html", u"")); },
      {},
      {},
      [](ConsoleProtocol& test, ConsolePeer&, ConsolePeer&) {
@@ -374,9 +382,9 @@ const MessageCase kMessageCases[] = {
      }},
     {"DeletingAMappedPageUnmapsItAndBroadcastsTheSettings",
      {1},
-     [](const FullState&) { return One(PageMessage(Code::DeleteBlockPage, u"Virus.html", u"")); },
-     {Code::Settings},
-     {Code::Settings},
+     [](const FullState&) { return One(PageMessage(kMessageDeleteBlockPage, u"Virus.html", u"")); },
+     {kMessageSettings},
+     {kMessageSettings},
      [](ConsoleProtocol& test, ConsolePeer& sender, ConsolePeer&) {
          EXPECT_FALSE(fs::exists(test.module() / "Virus.html"));
          const PluginSettings settings = ReadSettings(sender.Received().at(0));
@@ -388,7 +396,9 @@ const MessageCase kMessageCases[] = {
      }},
     {"DeletingAMissingPageSendsNothing",
      {1},
-     [](const FullState&) { return One(PageMessage(Code::DeleteBlockPage, u"Missing.html", u"")); },
+     [](const FullState&) {
+         return One(PageMessage(kMessageDeleteBlockPage, u"Missing.html", u""));
+     },
      {},
      {},
      nullptr},
@@ -428,11 +438,11 @@ TEST_P(ConsoleMessages, RightsDecideTheEffectAndTheReplies) {
         }
         return received;
     };
-    EXPECT_EQ(codes(sender), c.senderGets);
-    EXPECT_EQ(codes(observer), c.observerGets);
     if (c.effect) {
         c.effect(*this, sender, observer);
     }
+    EXPECT_EQ(codes(sender), c.senderGets);
+    EXPECT_EQ(codes(observer), c.observerGets);
     EXPECT_EQ(ErrorLines("dropped"), 0u);
 }
 
@@ -441,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(ByMessageAndRights, ConsoleMessages, ::testing::ValuesI
 
 // A settings message cut inside its proxy record, with its announced length made to match.
 std::vector<uint8_t> SettingsCutInProxy(const PluginSettings& settings) {
-    MessageStream withoutProxy = Message(Code::Settings);
+    MessageStream withoutProxy = Message(kMessageSettings);
     settings.Http.Write(withoutProxy);
     settings.Mail.Write(withoutProxy);
     settings.ResultActions.Write(withoutProxy);
@@ -463,11 +473,11 @@ TEST_F(ConsoleProtocol, BlocksThatCannotBeReadWholeAreDroppedWithALogLine) {
     changed.Proxy.Address = u"elsewhere.example";
     std::vector<uint8_t> announcedLonger = BytesOf(SettingsMessage(changed));
     announcedLonger.resize(announcedLonger.size() - 3);
-    MessageStream wrongTag = Message(Code::SaveBlockPage);
+    MessageStream wrongTag = Message(kMessageSaveBlockPage);
     wrongTag.WriteUInt32(7);
     wrongTag.WriteWideString(u"<p>x</p>");
-    MessageStream nameOnly = PageMessage(Code::DeleteBlockPage, u"Virus.html", u"");
-    nameOnly.SetMessageCode(CodeOf(Code::SaveBlockPage));
+    MessageStream nameOnly = PageMessage(kMessageDeleteBlockPage, u"Virus.html", u"");
+    nameOnly.SetMessageCode(CodeOf(kMessageSaveBlockPage));
 
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> blocks = {
         {"settings cut inside the proxy record", SettingsCutInProxy(changed)},
@@ -485,7 +495,7 @@ TEST_F(ConsoleProtocol, BlocksThatCannotBeReadWholeAreDroppedWithALogLine) {
     }
     EXPECT_TRUE(communications.Sends().size() > 0);
     EXPECT_EQ(sender.Received().size(), 0u);
-    EXPECT_EQ(ReadFullState(Request(sender, Code::StateRequest, Code::State)).settings,
+    EXPECT_EQ(ReadFullState(Request(sender, kMessageStateRequest, kMessageFullState)).settings,
               initial.settings);
     EXPECT_TRUE(fs::exists(module() / "Virus.html"));
 }
@@ -493,11 +503,11 @@ TEST_F(ConsoleProtocol, BlocksThatCannotBeReadWholeAreDroppedWithALogLine) {
 TEST_F(ConsoleProtocol, AViewOnlyConsoleNeverReceivesThePassword) {
     ConsolePeer& viewer = Connect(kObserverConnection, {2});
     ConsolePeer& changer = Connect(kSenderConnection, {1});
-    Request(viewer, Code::StateRequest, Code::State);
+    Request(viewer, kMessageStateRequest, kMessageFullState);
     changer.Send(SettingsMessage(initial.settings));
-    ASSERT_TRUE(viewer.WaitFor(CodeOf(Code::Settings), 1s));
-    changer.Send(PageMessage(Code::DeleteBlockPage, u"Other.html", u""));
-    ASSERT_TRUE(viewer.WaitFor(CodeOf(Code::Settings), 1s));
+    ASSERT_TRUE(viewer.WaitFor(CodeOf(kMessageSettings), 1s));
+    changer.Send(PageMessage(kMessageDeleteBlockPage, u"Other.html", u""));
+    ASSERT_TRUE(viewer.WaitFor(CodeOf(kMessageSettings), 1s));
 
     for (const std::string& form : {Utf16Bytes(kPassword), WideToUtf8(kPassword)}) {
         EXPECT_FALSE(Contains(viewer.ReceivedBytes(), form));
@@ -526,12 +536,13 @@ TEST_F(ConsoleProtocol, PageNamesOutsideTheFolderOrNotPagesAreRefused) {
     };
     size_t refusals = 0;
     for (const std::u16string& name : names) {
-        sender.Send(PageMessage(Code::SaveBlockPage, name, u"<p>overwritten</p>"));
-        const std::optional<MessageStream> reply = sender.WaitFor(CodeOf(Code::BlockPageSaved), 1s);
+        sender.Send(PageMessage(kMessageSaveBlockPage, name, u"<p>overwritten</p>"));
+        const std::optional<MessageStream> reply =
+            sender.WaitFor(CodeOf(kMessageBlockPageSaved), 1s);
         ASSERT_TRUE(reply) << WideToUtf8(name);
         MessageStream answer = *reply;
         EXPECT_EQ(answer.ReadUInt32(), 0u) << WideToUtf8(name);
-        sender.Send(PageMessage(Code::DeleteBlockPage, name, u""));
+        sender.Send(PageMessage(kMessageDeleteBlockPage, name, u""));
         refusals += 2;
         EXPECT_EQ(ErrorLines("block page"), refusals) << WideToUtf8(name);
     }
@@ -542,8 +553,8 @@ TEST_F(ConsoleProtocol, PageNamesOutsideTheFolderOrNotPagesAreRefused) {
 TEST_F(ConsoleProtocol, SavingOverALinkReplacesTheLinkAndNotWhatItPointsTo) {
     ConsolePeer& sender = Connect(kSenderConnection, {1});
     fs::create_symlink(scratch.Path() / "outside.html", module() / "Link.html");
-    sender.Send(PageMessage(Code::SaveBlockPage, u"Link.html", u"<p>page</p>"));
-    std::optional<MessageStream> reply = sender.WaitFor(CodeOf(Code::BlockPageSaved), 1s);
+    sender.Send(PageMessage(kMessageSaveBlockPage, u"Link.html", u"<p>page</p>"));
+    std::optional<MessageStream> reply = sender.WaitFor(CodeOf(kMessageBlockPageSaved), 1s);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->ReadUInt32(), 1u);
     EXPECT_EQ(ReadWholeFile(scratch / "outside.html"), "<p>outside</p>");
@@ -553,8 +564,8 @@ TEST_F(ConsoleProtocol, SavingOverALinkReplacesTheLinkAndNotWhatItPointsTo) {
 
 TEST_F(ConsoleProtocol, PageNamesMatchTheStoredFileInAnyCase) {
     ConsolePeer& sender = Connect(kSenderConnection, {1});
-    sender.Send(PageMessage(Code::SaveBlockPage, u"OTHER.HTML", u"<p>again</p>"));
-    std::optional<MessageStream> reply = sender.WaitFor(CodeOf(Code::BlockPageSaved), 1s);
+    sender.Send(PageMessage(kMessageSaveBlockPage, u"OTHER.HTML", u"<p>again</p>"));
+    std::optional<MessageStream> reply = sender.WaitFor(CodeOf(kMessageBlockPageSaved), 1s);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->ReadUInt32(), 1u);
     EXPECT_EQ(ReadWholeFile((module() / "Other.html").string()), "<p>again</p>");
@@ -563,10 +574,10 @@ TEST_F(ConsoleProtocol, PageNamesMatchTheStoredFileInAnyCase) {
     PluginSettings otherSpelling = initial.settings;
     otherSpelling.Http.ResultPages.Pages[5] = u"VIRUS.html";
     sender.Send(SettingsMessage(otherSpelling));
-    ASSERT_TRUE(sender.WaitFor(CodeOf(Code::Settings), 1s));
+    ASSERT_TRUE(sender.WaitFor(CodeOf(kMessageSettings), 1s));
 
-    sender.Send(PageMessage(Code::DeleteBlockPage, u"virus.HTML", u""));
-    const std::optional<MessageStream> settings = sender.WaitFor(CodeOf(Code::Settings), 1s);
+    sender.Send(PageMessage(kMessageDeleteBlockPage, u"virus.HTML", u""));
+    const std::optional<MessageStream> settings = sender.WaitFor(CodeOf(kMessageSettings), 1s);
     ASSERT_TRUE(settings);
     EXPECT_FALSE(fs::exists(module() / "Virus.html"));
     const PluginSettings after = ReadSettings(*settings);
