@@ -23,7 +23,7 @@
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/host/UdbFake.h"
-#include "scanner/ConsoleMessageCode.h"
+#include "scanner/records/ConsoleMessageCode.h"
 #include "scanner/records/DetectionStatistics.h"
 #include "scanner/records/PluginSettings.h"
 #include "tests/scanner/EngineHostTest.h"
