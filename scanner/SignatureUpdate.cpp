@@ -2,10 +2,9 @@
 // scheduled task, the statistics action, a console and the engine start start it.
 #include <exception>
 
-#include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ModuleState.h"
 #include "framework/host/Notification.h"
-#include "scanner/ComponentIdentity.h"
+#include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
@@ -17,8 +16,6 @@
 
 namespace qnd {
 namespace {
-
-constexpr uint32_t kUpdateRight = 2;
 
 enum UpdateString : uint32_t {
     kUpdateFailedTitle = 54,
@@ -162,8 +159,7 @@ bool ScanPlugin::StartUpdateThread() {
 }
 
 bool ScanPlugin::RequestUpdate(ConnectionId connection) {
-    return IsConsoleConnectionPermitted(connection, kEngineComponentId, kUpdateRight) &&
-           StartUpdateThread();
+    return ConnectionHoldsRight(connection, kStartUpdateRight) && StartUpdateThread();
 }
 
 void ScanPlugin::CancelUpdate() {

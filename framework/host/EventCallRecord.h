@@ -1,9 +1,9 @@
-// The record handed to the host when a script event is raised: the event, the object that raises
-// it and the parameter values, then what the host writes back (an outcome and a flag). The
-// embedded-script evaluation takes its named arguments from the same record.
+// The record by which a script event is raised: the event's and the raiser's names, the
+// parameter values in declared order, and what the host answers (an outcome and a flag).
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/host/RecordLayout.h"
 #include "framework/host/TextObject.h"
@@ -14,38 +14,42 @@ namespace qnd {
 #pragma pack(push, 1)
 struct EventCallRecord {
     TextObject eventName;
-    TextObject sourceName;
-    ValueList parameters;  // in the order of the event's declared parameters
+    TextObject raiserName;
+    ValueList parameters;
     uint32_t outcome = 0;  // written by the host
-    TextObject text;
-    ValueList moreValues;
-    uint32_t reserved = 0;
-    uint8_t flag = 0;  // written by the host
+    TextObject firstText;
+    ValueList secondValues;
+    uint32_t firstReserved = 0;
+    uint8_t handled = 0;  // written by the host
     uint8_t padding[3] = {};
     TextObject secondText;
     TextObject thirdText;
-    uint32_t lastReserved = 0;
+    uint32_t secondReserved = 0;
 };
 #pragma pack(pop)
 
-inline constexpr size_t kEventCallTextBytes = sizeof(TextObject);
-inline constexpr size_t kEventCallListBytes = sizeof(ValueList);
+struct EventCallRecordLayout {
+    static constexpr size_t T = sizeof(TextObject);
+    static constexpr size_t L = sizeof(ValueList);
+    QND_PIN_SIZE(EventCallRecord, 128, 5 * T + 2 * L + 16);
+    QND_PIN_OFFSET(EventCallRecord, raiserName, 0x10, T);
+    QND_PIN_OFFSET(EventCallRecord, parameters, 0x20, 2 * T);
+    QND_PIN_OFFSET(EventCallRecord, outcome, 0x30, 2 * T + L);
+    QND_PIN_OFFSET(EventCallRecord, firstText, 0x34, 2 * T + L + 4);
+    QND_PIN_OFFSET(EventCallRecord, secondValues, 0x44, 3 * T + L + 4);
+    QND_PIN_OFFSET(EventCallRecord, firstReserved, 0x54, 3 * T + 2 * L + 4);
+    QND_PIN_OFFSET(EventCallRecord, handled, 0x58, 3 * T + 2 * L + 8);
+    QND_PIN_OFFSET(EventCallRecord, secondText, 0x5C, 3 * T + 2 * L + 12);
+    QND_PIN_OFFSET(EventCallRecord, thirdText, 0x6C, 4 * T + 2 * L + 12);
+    QND_PIN_OFFSET(EventCallRecord, secondReserved, 0x7C, 5 * T + 2 * L + 12);
+};
 
-QND_PIN_SIZE(EventCallRecord, 128, 5 * kEventCallTextBytes + 2 * kEventCallListBytes + 16);
-QND_PIN_OFFSET(EventCallRecord, sourceName, 0x10, kEventCallTextBytes);
-QND_PIN_OFFSET(EventCallRecord, parameters, 0x20, 2 * kEventCallTextBytes);
-QND_PIN_OFFSET(EventCallRecord, outcome, 0x30, 2 * kEventCallTextBytes + kEventCallListBytes);
-QND_PIN_OFFSET(EventCallRecord, text, 0x34, 2 * kEventCallTextBytes + kEventCallListBytes + 4);
-QND_PIN_OFFSET(EventCallRecord, moreValues, 0x44,
-               3 * kEventCallTextBytes + kEventCallListBytes + 4);
-QND_PIN_OFFSET(EventCallRecord, reserved, 0x54,
-               3 * kEventCallTextBytes + 2 * kEventCallListBytes + 4);
-QND_PIN_OFFSET(EventCallRecord, flag, 0x58, 3 * kEventCallTextBytes + 2 * kEventCallListBytes + 8);
-QND_PIN_OFFSET(EventCallRecord, secondText, 0x5C,
-               3 * kEventCallTextBytes + 2 * kEventCallListBytes + 12);
-QND_PIN_OFFSET(EventCallRecord, thirdText, 0x6C,
-               4 * kEventCallTextBytes + 2 * kEventCallListBytes + 12);
-QND_PIN_OFFSET(EventCallRecord, lastReserved, 0x7C,
-               5 * kEventCallTextBytes + 2 * kEventCallListBytes + 12);
+// The outcome number that, like the handled flag, makes a raised event count as answered.
+inline constexpr uint32_t kEventOutcomeAnswered = 1;
+
+// Raises the event with the values, in the order the event declared its parameters; true when
+// the host set the handled flag or answered with outcome 1.
+bool RaiseScriptEvent(std::u16string_view eventName, std::u16string_view raiserName,
+                      const ValueList& parameters);
 
 }  // namespace qnd

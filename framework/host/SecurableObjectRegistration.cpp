@@ -74,4 +74,8 @@ SecurableObjectHandle RegisterSecurableObjectKind0Text(const SecurableObjectReco
     return SubmitWithNode(WithOneValue(object), 0, node);
 }
 
+int32_t CallPermissionsEntry9(const TextObject& text, uint32_t value) {
+    return Permissions::Entry9(text.CStr(), value);
+}
+
 }  // namespace qnd

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/host/Permissions.h"
+#include "framework/host/TextObject.h"
 
 namespace qnd {
 
@@ -40,5 +41,8 @@ SecurableObjectHandle RegisterSecurableObjectKind1Text(const SecurableObjectReco
 // Node kind 0; the object's first value serves as both.
 SecurableObjectHandle RegisterSecurableObjectKind0Text(const SecurableObjectRecord& object,
                                                        const SecurableObjectNodeTexts& node);
+
+// Entry 9 of the permissions interface with the object's text (the empty text for an empty one).
+int32_t CallPermissionsEntry9(const TextObject& text, uint32_t value);
 
 }  // namespace qnd

@@ -1,6 +1,7 @@
 #include "outside/host/EventManagementFake.h"
 
 #include "framework/host/CallingConvention.h"
+#include "framework/host/EventCallRecord.h"
 
 namespace qnd {
 
@@ -31,12 +32,47 @@ struct EventManagementEntries {
                                       {FakeInterface::Copied(outcome)});
         EventManagementFake::Active().outcomes_.Add({event, FakeInterface::Copied(outcome)});
     }
+
+    static void QND_HOSTCALL RaiseEvent(EventCallRecord* record) {
+        EventManagementFake& fake = EventManagementFake::Active();
+        FakeInterface::RecordHostCall("EventManagement::RaiseEvent",
+                                      {record->eventName.Str(), record->raiserName.Str()});
+        fake.raised_.Add({record->eventName.Str(),
+                          record->raiserName.Str(),
+                          {record->parameters.begin(), record->parameters.end()}});
+        EventManagementFake::RaiseInspector inspect;
+        uint32_t outcome = 0;
+        uint8_t handled = 0;
+        {
+            const std::lock_guard lock(fake.mutex_);
+            inspect = fake.inspect_;
+            outcome = fake.outcome_;
+            handled = fake.handled_;
+        }
+        if (inspect) {
+            inspect(record);
+        }
+        record->outcome = outcome;
+        record->handled = handled;
+    }
 };
+
+void EventManagementFake::AnswerRaises(uint32_t outcome, uint8_t handled) {
+    const std::lock_guard lock(mutex_);
+    outcome_ = outcome;
+    handled_ = handled;
+}
+
+void EventManagementFake::InspectRaises(RaiseInspector inspect) {
+    const std::lock_guard lock(mutex_);
+    inspect_ = std::move(inspect);
+}
 
 void EventManagementFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[1] = EntryOf(&EventManagementEntries::CreateEvent);
     entries[3] = EntryOf(&EventManagementEntries::AddEventParameter);
     entries[7] = EntryOf(&EventManagementEntries::AddEventOutcome);
+    entries[13] = EntryOf(&EventManagementEntries::RaiseEvent);
 }
 
 }  // namespace qnd

@@ -1,12 +1,15 @@
 // The host's "EventManagementInterface": keeps the events declared with it, their parameters
-// and outcomes.
+// and outcomes, and the events raised, answering each raise as the test asks.
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "framework/host/EventManagement.h"
+#include "framework/host/Value.h"
 #include "outside/host/FakeInterface.h"
 #include "outside/host/RecordedList.h"
 
@@ -32,6 +35,14 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
         std::u16string name;
     };
 
+    struct RaisedEvent {
+        std::u16string name;
+        std::u16string raiser;
+        std::vector<Value> parameters;
+    };
+    // Sees the record as the component handed it over, before the answer is written.
+    using RaiseInspector = std::function<void(const void* record)>;
+
     const char16_t* Name() const override { return u"EventManagementInterface"; }
     size_t EntryCount() const override { return 21; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
@@ -39,6 +50,11 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
     std::vector<Event> Events() const { return events_.All(); }
     std::vector<Parameter> Parameters() const { return parameters_.All(); }
     std::vector<Outcome> Outcomes() const { return outcomes_.All(); }
+    std::vector<RaisedEvent> Raised() const { return raised_.All(); }
+
+    // What every later raise answers with: the outcome number and the handled flag.
+    void AnswerRaises(uint32_t outcome, uint8_t handled);
+    void InspectRaises(RaiseInspector inspect);
 
   private:
     friend struct EventManagementEntries;
@@ -47,6 +63,11 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
     RecordedList<Event> events_;
     RecordedList<Parameter> parameters_;
     RecordedList<Outcome> outcomes_;
+    RecordedList<RaisedEvent> raised_;
+    mutable std::mutex mutex_;
+    uint32_t outcome_ = 0;
+    uint8_t handled_ = 0;
+    RaiseInspector inspect_;
 };
 
 }  // namespace qnd

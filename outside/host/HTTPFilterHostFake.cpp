@@ -1,21 +1,67 @@
 #include "outside/host/HTTPFilterHostFake.h"
 
 #include "framework/host/HTTPFilterHost.h"
+#include "outside/host/HttpConnection.h"
 
 namespace qnd {
 namespace {
 
 using Entries = FilterHostEntries<HTTPFilterHostFake>;
-constexpr char kSendData[] = "SendData";
-constexpr char kAbortConnection[] = "AbortConnection";
-constexpr char kRequestCallback[] = "RequestCallback";
+
+HttpConnection* Opened(FilterConnection connection) {
+    return HTTPFilterHostFake::Current().Find(connection);
+}
+
+void Record(const char* entry, std::vector<std::u16string> texts = {}) {
+    HTTPFilterHostFake::Current().Record(entry, std::move(texts));
+}
 
 // The status code is kept with the call.
-uint8_t QND_HOSTCALL SendResponse(FilterConnection, uint32_t statusCode, const uint8_t*, uint32_t) {
+uint8_t QND_HOSTCALL SendResponse(FilterConnection connection, uint32_t statusCode,
+                                  const uint8_t* body, uint32_t length) {
     const std::string code = std::to_string(statusCode);
-    HTTPFilterHostFake::Current().Record("SendResponse",
-                                         {std::u16string(code.begin(), code.end())});
-    return 1;
+    Record("SendResponse", {std::u16string(code.begin(), code.end())});
+    HttpConnection* const opened = Opened(connection);
+    return opened == nullptr || opened->SendResponse(statusCode, body, length, true);
+}
+
+uint8_t QND_HOSTCALL SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
+    Record("SendData");
+    HttpConnection* const opened = Opened(connection);
+    return opened == nullptr || opened->SendData(data, length, true);
+}
+
+int32_t QND_HOSTCALL GetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                 Value* value) {
+    HttpConnection* const opened = Opened(connection);
+    if (opened == nullptr) {
+        return Entries::GetProperty(connection, id, name, value);
+    }
+    Record("GetProperty", {FakeInterface::Copied(name)});
+    return opened->ReadProperty(id, name, value);
+}
+
+int32_t QND_HOSTCALL SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                 const char16_t* text, uint32_t length) {
+    const int32_t kept = Entries::SetProperty<char16_t>(connection, id, name, text, length);
+    HttpConnection* const opened = Opened(connection);
+    return opened == nullptr ? kept : opened->WriteProperty(id, name, text, length);
+}
+
+uint8_t QND_HOSTCALL AbortConnection(FilterConnection connection) {
+    Record("AbortConnection");
+    HttpConnection* const opened = Opened(connection);
+    return opened == nullptr || opened->Abort();
+}
+
+uint32_t QND_HOSTCALL RequestCallback(FilterConnection connection, HTTPFilterContinuation callback,
+                                      uint32_t argument, void* context,
+                                      uint32_t delayMilliseconds) {
+    Record("RequestCallback");
+    HttpConnection* const opened = Opened(connection);
+    return opened == nullptr
+               ? 0
+               : opened->RequestCallback(callback, argument, context, delayMilliseconds);
 }
 
 }  // namespace
@@ -23,13 +69,34 @@ uint8_t QND_HOSTCALL SendResponse(FilterConnection, uint32_t statusCode, const u
 void HTTPFilterHostFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[1] = EntryOf(&Entries::Register<HTTPFilterDescriptor>);
     entries[4] = EntryOf(&SendResponse);
-    entries[5] = EntryOf(
-        &Entries::Recorded<kSendData, uint8_t, 1, FilterConnection, const uint8_t*, uint32_t>);
-    entries[7] = EntryOf(&Entries::GetProperty);
-    entries[9] = EntryOf(&Entries::SetProperty<char16_t>);
-    entries[10] = EntryOf(&Entries::Recorded<kAbortConnection, uint8_t, 1, FilterConnection>);
-    entries[11] = EntryOf(&Entries::Recorded<kRequestCallback, uint32_t, 0, FilterConnection,
-                                             HTTPFilterContinuation, uint32_t, void*, uint32_t>);
+    entries[5] = EntryOf(&SendData);
+    entries[7] = EntryOf(&GetProperty);
+    entries[9] = EntryOf(&SetProperty);
+    entries[10] = EntryOf(&AbortConnection);
+    entries[11] = EntryOf(&RequestCallback);
+}
+
+const HTTPFilterDescriptor* HTTPFilterHostFake::Filter() const {
+    const std::vector<Registration> registrations = Registrations();
+    return registrations.empty()
+               ? nullptr
+               : static_cast<const HTTPFilterDescriptor*>(registrations.back().descriptor);
+}
+
+void HTTPFilterHostFake::Attach(HttpConnection& connection) {
+    const std::lock_guard lock(connectionsMutex_);
+    connections_[connection.Record()] = &connection;
+}
+
+void HTTPFilterHostFake::Detach(HttpConnection& connection) {
+    const std::lock_guard lock(connectionsMutex_);
+    connections_.erase(connection.Record());
+}
+
+HttpConnection* HTTPFilterHostFake::Find(FilterConnection connection) const {
+    const std::lock_guard lock(connectionsMutex_);
+    const auto found = connections_.find(connection);
+    return found == connections_.end() ? nullptr : found->second;
 }
 
 }  // namespace qnd

@@ -47,7 +47,7 @@ TEST_F(ConsoleConnectionRegistryTest, BroadcastDropsOnlyTheConnectionWhoseSendFa
 
     registry.Broadcast(stream);
     EXPECT_EQ(SendCounts(), (std::map<ConnectionId, size_t>{{1, 2}, {2, 1}, {3, 2}}));
-    const auto& sent = communications.Sends().back();
+    const auto sent = communications.Sends().back();
     EXPECT_EQ(sent.bytes,
               std::vector<uint8_t>(stream.Data(), stream.Data() + stream.TotalLength()));
 }
