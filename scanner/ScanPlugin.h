@@ -166,8 +166,11 @@ class ScanPlugin {
     // One signature update on the calling thread, with its failure notification. Neither entry
     // holds the settings lock when it is called; the run takes it where it needs it.
     void RunUpdateJob();
-    // The same run on a thread of its own; false when no thread was started (stopping).
-    bool StartUpdateThread();
+    // Whether a failed run raises the "update failed" notification.
+    enum class UpdateFailure { Raised, NotRaised };
+    // The run on a thread of its own; false when no thread was started (stopping). Nothing the
+    // run raises leaves the thread.
+    bool StartUpdateThread(UpdateFailure failure = UpdateFailure::Raised);
     // A console's request to update now: started on a thread of its own when the connection's
     // user holds the update right. True when it was started. Takes no lock.
     bool RequestUpdate(ConnectionId connection);

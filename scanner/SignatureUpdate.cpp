@@ -23,16 +23,6 @@ enum UpdateString : uint32_t {
     kUpdateCompletedText = 58,
 };
 
-// The thread started for the statistics action and for a console's request. Nothing may escape.
-void UpdateJobThreadProc(ScanPlugin& plugin) {
-    const ModuleStateGuard moduleState(EngineModule());
-    try {
-        plugin.RunUpdateJob();
-    } catch (...) {
-        plugin.Log(kLogError, u"The update job failed with an exception");
-    }
-}
-
 }  // namespace
 
 bool ScanPlugin::RunUpdate() {
@@ -154,8 +144,19 @@ void ScanPlugin::RunUpdateJob() {
     }
 }
 
-bool ScanPlugin::StartUpdateThread() {
-    return updateActivity_.StartThread([this] { UpdateJobThreadProc(*this); });
+bool ScanPlugin::StartUpdateThread(UpdateFailure failure) {
+    return updateActivity_.StartThread([this, failure] {
+        const ModuleStateGuard moduleState(EngineModule());
+        try {
+            if (failure == UpdateFailure::Raised) {
+                RunUpdateJob();
+            } else {
+                RunUpdate();
+            }
+        } catch (...) {
+            Log(kLogError, u"The update thread failed with an exception");
+        }
+    });
 }
 
 bool ScanPlugin::RequestUpdate(ConnectionId connection) {
