@@ -11,6 +11,7 @@
 #include "framework/host/SecurableObjectRegistration.h"
 #include "framework/util/SystemTime.h"
 #include "scanner/ComponentIdentity.h"
+#include "scanner/ConsoleRights.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptEvents.h"
@@ -23,7 +24,6 @@ constexpr char16_t kLogSourceName[] = u"Quendal AV for Halvorn";
 constexpr uint32_t kSecurableObjectKind = 7;
 constexpr char16_t kConsoleModuleFile[] = u"QndGUI.dll";
 constexpr uint32_t kConsoleIcon = 9000;
-constexpr uint32_t kUpdateRight = 2;
 
 enum StartString : uint32_t {
     kSecurableObjectName = 23,
@@ -90,7 +90,7 @@ void ScanPlugin::RegisterWithPermissions() {
     const SecurableObjectHandle object = RegisterSecurableObject(
         kEngineComponentId, kSecurableObjectKind, name.c_str(), description.c_str(),
         kConsoleModuleFile, kConsoleIcon, kEngineComponentId, false);
-    Permissions::AddRight(object, kUpdateRight, rightName.c_str(), rightDescription.c_str());
+    Permissions::AddRight(object, kStartUpdateRight, rightName.c_str(), rightDescription.c_str());
 }
 
 void ScanPlugin::CreateScanQueue() {
