@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <set>
-#include <sstream>
+#include <string>
 
 #include "outside/host/FakeHost.h"
 #include "outside/host/LoadedComponent.h"
 #include "tests/scanner/EngineHostTest.h"
 #include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/ExportedSymbols.h"
 
 namespace qnd::test {
 namespace {
@@ -23,18 +21,8 @@ TEST(EngineExports, IdentifierAndLoadFlagNeedNoInitialise) {
 }
 
 TEST(EngineExports, LibraryExportsExactlyItsThreeEntryPoints) {
-    const std::string command = "nm -D --defined-only '" + kEngineLibrary + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> names;
-    std::array<char, 512> line;
-    while (fgets(line.data(), line.size(), pipe.get()) != nullptr) {
-        std::istringstream fields(line.data());
-        std::string address, type, name;
-        fields >> address >> type >> name;
-        names.insert(name);
-    }
-    EXPECT_EQ(names, (std::set<std::string>{"GetUUID", "Initialise", "UserControlLoad"}));
+    EXPECT_EQ(ExportedSymbols(kEngineLibrary),
+              (std::set<std::string>{"GetUUID", "Initialise", "UserControlLoad"}));
 }
 
 TEST(EngineRegistration, InitialiseReturnsTheRegisterStatusUnchanged) {
