@@ -1,15 +1,13 @@
 #include "console/ConsoleEntry.h"
 
-#include <cstring>
-
 #include "console/ConsoleInterfaceDispatch.h"
 #include "console/ConsoleLink.h"
 #include "console/ConsolePanel.h"
 #include "console/HelpTopics.h"
 #include "framework/host/CallingConvention.h"
+#include "framework/host/ComponentDescriptorFill.h"
 #include "framework/host/HostCommunications.h"
 #include "framework/host/HostCore.h"
-#include "framework/host/HostText.h"
 #include "scanner/ComponentIdentity.h"
 
 namespace qnd {
@@ -68,18 +66,10 @@ uint32_t QND_HOSTCALL ConsoleStopCallback() {
 }
 
 void FillDescriptor() {
-    std::memset(&descriptor, 0, sizeof descriptor);
-    descriptor.size = sizeof descriptor;
-    WriteHostText(descriptor.identifier, kConsoleComponentId);
-    WriteHostText(descriptor.displayName, kConsoleDisplayName);
-    descriptor.one = 1;
-    descriptor.consoleFlag = 1;
-    descriptor.self = &descriptor;
-    descriptor.readyTest = ConsoleReadyCallback;
-    descriptor.communicationsRequest = ConsoleCommunicationsRequestCallback;
-    descriptor.notification = ConsoleNotificationCallback;
-    descriptor.start = ConsoleStartCallback;
-    descriptor.stop = ConsoleStopCallback;
+    FillComponentDescriptor(
+        descriptor, kConsoleComponentId, kConsoleDisplayName, 1,
+        {ConsoleReadyCallback, ConsoleCommunicationsRequestCallback, ConsoleNotificationCallback,
+         ConsoleStartCallback, ConsoleStopCallback});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "console/ConsolePanel.h"
 
 #include <atomic>
+#include <utility>
 
 namespace qnd {
 namespace {
@@ -8,10 +9,8 @@ namespace {
 // The handle is read from the host's threads, the panel itself only on the window thread.
 constinit std::atomic<WindowHandle> panelWindow{0};
 
-std::unique_ptr<Window>& Panel() {
-    static std::unique_ptr<Window> panel;
-    return panel;
-}
+// Owned here; plain, so that unloading never destroys a window after the window registry.
+constinit Window* panel = nullptr;
 
 }  // namespace
 
@@ -19,17 +18,17 @@ WindowHandle PanelWindow() {
     return panelWindow.load();
 }
 
-void KeepPanel(std::unique_ptr<Window> panel) {
+void KeepPanel(std::unique_ptr<Window> kept) {
     ReleasePanel();
-    panelWindow.store(panel == nullptr ? 0 : panel->Handle());
-    Panel() = std::move(panel);
+    panelWindow.store(kept == nullptr ? 0 : kept->Handle());
+    panel = kept.release();
 }
 
 void ReleasePanel() {
-    std::unique_ptr<Window> panel = std::move(Panel());
+    const std::unique_ptr<Window> released(std::exchange(panel, nullptr));
     panelWindow.store(0);
-    if (panel != nullptr) {
-        panel->Destroy();
+    if (released != nullptr) {
+        released->Destroy();
     }
 }
 

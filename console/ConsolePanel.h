@@ -13,7 +13,8 @@ WindowHandle PanelWindow();
 // Makes the window the panel, destroying an earlier one; on the window thread.
 void KeepPanel(std::unique_ptr<Window> panel);
 
-// Destroys the panel's window and deletes the panel; nothing when there is none.
+// Destroys the panel's window and deletes the panel; nothing when there is none. The stop
+// callback calls it: a panel is never deleted behind the component's back.
 void ReleasePanel();
 
 }  // namespace qnd

@@ -20,10 +20,9 @@ struct WindowRegistry {
     WindowHandle lastHandle = 0;
 };
 
-// Never destroyed: a window that outlives the others at unload still finds it.
 WindowRegistry& Registry() {
-    static WindowRegistry* const registry = new WindowRegistry;
-    return *registry;
+    static WindowRegistry registry;
+    return registry;
 }
 
 Window* FindWindow(WindowHandle handle) {
