@@ -1,17 +1,15 @@
 #include "scanner/CommunicationsLink.h"
 
-#include <cstring>
 #include <exception>
 
 #include "framework/host/CallingConvention.h"
+#include "framework/host/CommunicationsPublication.h"
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ConsoleConnections.h"
-#include "framework/host/HostCore.h"
-#include "framework/host/HostText.h"
 #include "platform/WideChar.h"
-#include "scanner/ComponentIdentity.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {
@@ -55,17 +53,11 @@ void QND_HOSTCALL ScanPluginCommunicationsNoOpCallback() {}
 }  // namespace
 
 void PublishCommunications(const HostRequestRecord* request) {
-    ComponentCommunicationsRecord& record = communicationsRecord;
-    std::memset(&record, 0, sizeof record);
-    record.head.size = sizeof record;
-    WriteHostText(record.head.identifier, RequestIdentifierOf(request).c_str());
-    WriteHostText(record.head.name, kComponentCommunicationsInterfaceName);
-    record.connectionState = ScanPluginConnectionStateCallback;
-    record.connectionRequest = ScanPluginConnectionRequestCallback;
-    record.connectionClosed = ScanPluginConnectionClosedCallback;
-    record.dataReceived = ScanPluginDataReceivedCallback;
-    record.noOp = ScanPluginCommunicationsNoOpCallback;
-    HostCore::PublishInterface(request, &record.head, 0);
+    PublishCommunicationsRecord(
+        communicationsRecord, request,
+        {ScanPluginConnectionStateCallback, ScanPluginConnectionRequestCallback,
+         ScanPluginConnectionClosedCallback, ScanPluginDataReceivedCallback,
+         ScanPluginCommunicationsNoOpCallback});
 }
 
 bool AcceptConsoleConnection(ConnectionId connection, const char16_t* peerIdentifier) {

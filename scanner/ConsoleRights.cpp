@@ -2,7 +2,7 @@
 
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/Permissions.h"
-#include "scanner/ComponentIdentity.h"
+#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 

@@ -1,24 +1,12 @@
 #include "scanner/InterfaceDispatch.h"
 
-#include <string>
-
 #include "framework/host/HostInterfaces.h"
-#include "framework/host/InterfaceDescriptor.h"
-#include "platform/WideChar.h"
+#include "framework/host/OfferedInterfaceDispatch.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptClasses.h"
 
 namespace qnd {
 namespace {
-
-struct KnownInterface {
-    HostInterface& (*table)();
-    bool setsReadyFlag;
-    // Runs before the flag is set; may be null.
-    void (*beforeReady)();
-    // Runs after the flag is set; may be null.
-    void (*followUp)();
-};
 
 void LoadPluginSettings() {
     ScanPlugin::Instance().LoadSettings();
@@ -47,26 +35,7 @@ const KnownInterface kKnownInterfaces[] = {
 }  // namespace
 
 void BindOfferedInterface(const void* record) {
-    if (!HasInterfaceHead(record)) {
-        return;
-    }
-    const std::u16string name = InterfaceNameOf(record);
-    for (const KnownInterface& known : kKnownInterfaces) {
-        HostInterface& table = known.table();
-        if (EqualsNoCase(name, table.Name())) {
-            table.Bind(record);
-            if (known.beforeReady != nullptr) {
-                known.beforeReady();
-            }
-            if (known.setsReadyFlag) {
-                table.SetReady();
-            }
-            if (known.followUp != nullptr) {
-                known.followUp();
-            }
-            return;
-        }
-    }
+    BindOfferedInterface(kKnownInterfaces, record);
 }
 
 bool IsPluginReady() {

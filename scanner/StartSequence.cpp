@@ -10,11 +10,11 @@
 #include "framework/host/ScheduledTaskRegistration.h"
 #include "framework/host/SecurableObjectRegistration.h"
 #include "framework/util/SystemTime.h"
-#include "scanner/ComponentIdentity.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptEvents.h"
+#include "scanner/records/ComponentIdentity.h"
 #include "scanner/records/ScanTexts.h"
 
 namespace qnd {
