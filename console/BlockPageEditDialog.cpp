@@ -1,0 +1,78 @@
+#include "console/BlockPageEditDialog.h"
+
+#include <cstdint>
+
+#include "console/ResourceMessageBox.h"
+#include "console/SaveHtmlNameDialog.h"
+#include "scanner/records/BlockPageName.h"
+#include "scanner/records/ScanTexts.h"
+
+namespace qnd {
+namespace {
+
+constexpr char16_t kNewPageName[] = u"NewPage.html";
+
+constexpr uint32_t kSaveAsString = 77;
+constexpr uint32_t kPageExistsString = 78;
+constexpr uint32_t kOverwriteQuestionString = 79;
+constexpr uint32_t kWarningString = 80;
+constexpr uint32_t kRefusedNameString = 81;
+
+struct PlaceholderDefinition {
+    const char16_t* placeholder;
+    uint32_t descriptionString;
+};
+
+constexpr PlaceholderDefinition kPlaceholders[] = {
+    {u"${VIRUS}", 71},       {u"${URL}", 72},          {u"${SOURCE}", 73},
+    {u"${THREAT_TYPE}", 74}, {u"${THREAT_LEVEL}", 75}, {u"${RESULT_TYPE}", 76},
+};
+
+}  // namespace
+
+BlockPageEditDialog::BlockPageEditDialog(const BlockPageList& pages, std::u16string html)
+    : HtmlEditDialog(std::move(html)), newPage_(true) {
+    pages_.Folder = pages.Folder;
+    pages_.Pages.AssignFrom(pages.Pages);
+    AddPlaceholders();
+}
+
+BlockPageEditDialog::BlockPageEditDialog(std::u16string html)
+    : HtmlEditDialog(std::move(html)), newPage_(false) {
+    AddPlaceholders();
+}
+
+void BlockPageEditDialog::AddPlaceholders() {
+    for (const PlaceholderDefinition& definition : kPlaceholders) {
+        AddPlaceholder({LoadResourceCString(definition.descriptionString), definition.placeholder});
+    }
+}
+
+void BlockPageEditDialog::OnInitDialog() {
+    HtmlEditDialog::OnInitDialog();
+    SetSaveButtonCaption(LoadResourceCString(kSaveAsString));
+}
+
+void BlockPageEditDialog::OnOK() {
+    if (!newPage_ || AskPageName()) {
+        EndDialog(kDialogOk);
+    }
+}
+
+bool BlockPageEditDialog::AskPageName() {
+    SaveHtmlNameDialog nameDialog(kNewPageName);
+    if (nameDialog.DoModal() != kDialogOk) {
+        return false;
+    }
+    pageName_ = nameDialog.GetName();
+    // The engine refuses any other name; saving it would lose the page.
+    if (!IsBlockPageName(pageName_)) {
+        ShowResourceMessageBox(kRefusedNameString, 0, kWarningString, kWarningStyle);
+        return false;
+    }
+    return !pages_.Pages.Contains(pageName_) ||
+           ShowResourceMessageBox(kPageExistsString, kOverwriteQuestionString, kWarningString,
+                                  kYesNoQuestionStyle) != 0;
+}
+
+}  // namespace qnd

@@ -1,0 +1,40 @@
+// The HTML editor for a block page: its toolbar inserts the block-page placeholders, and a new
+// page is named when it is saved.
+#pragma once
+
+#include <string>
+
+#include "console/HtmlEditDialog.h"
+#include "scanner/records/BlockPageList.h"
+
+namespace qnd {
+
+class BlockPageEditDialog : public HtmlEditDialog {
+  public:
+    // A new page, named on saving; existing names come from the list.
+    BlockPageEditDialog(const BlockPageList& pages, std::u16string html);
+    // An existing page.
+    explicit BlockPageEditDialog(std::u16string html);
+
+    // The name a new page is saved under; empty for an existing page.
+    const std::u16string& GetPageName() const { return pageName_; }
+
+    // Save: a new page asks for a name that is a block-page name and, when a page of that name
+    // (in any letter case) exists, whether to overwrite it; the editor stays open until the
+    // user settles on one or cancels the name.
+    void OnOK() override;
+
+  protected:
+    void OnInitDialog() override;
+
+  private:
+    void AddPlaceholders();
+    // Asks for a name; false when the user gave none that may be saved.
+    bool AskPageName();
+
+    BlockPageList pages_;
+    std::u16string pageName_;
+    bool newPage_;
+};
+
+}  // namespace qnd

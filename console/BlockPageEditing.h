@@ -1,0 +1,29 @@
+// What the settings pages do with block pages: edit one in the editor, create one, delete one,
+// each saved or deleted on the server through the store. Window thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/BlockPageStore.h"
+#include "scanner/records/BlockPageList.h"
+
+namespace qnd {
+
+// The text a new page starts with.
+inline constexpr char16_t kNewBlockPageHtml[] =
+    u"<HTML>\n<HEAD>\n</HEAD>\n<BODY style=\"border:none\">\n\tNew block page\n</BODY>\n</HTML>";
+
+// Runs the editor on the page's text and saves what it ends with; false when the name is not a
+// block-page name (nothing is run or sent) or the editor was cancelled.
+bool EditBlockPage(BlockPageStore& store, const std::u16string& name, std::u16string html);
+
+// Runs the editor for a new page and saves it; the name it was saved under, or nothing when the
+// editor was cancelled. The caller adds the name to its list.
+std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, const BlockPageList& pages);
+
+// Asks the user to confirm, then deletes the page; false when the name is not a block-page name
+// or the user declined, and nothing was sent.
+bool DeleteBlockPage(BlockPageStore& store, const std::u16string& name);
+
+}  // namespace qnd

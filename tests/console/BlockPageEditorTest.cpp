@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/BlockPageEditDialog.h"
+#include "console/BlockPageEditing.h"
+#include "console/ConsoleInterfaceDispatch.h"
+#include "console/ConsolePanel.h"
+#include "console/ConsoleStateModel.h"
+#include "console/SaveHtmlNameDialog.h"
+#include "framework/host/CallingConvention.h"
+#include "framework/host/ConsoleConnections.h"
+#include "framework/host/HostCommunications.h"
+#include "outside/host/HostCommunicationsFake.h"
+#include "outside/host/OfferedInterfaceRecord.h"
+#include "platform/Window.h"
+
+namespace qnd::test {
+namespace {
+
+struct ShownBox {
+    std::u16string message;
+    std::u16string detail;
+    std::u16string caption;
+    uint32_t style;
+    bool operator==(const ShownBox&) const = default;
+};
+
+std::vector<ShownBox> shownBoxes;
+std::deque<uint32_t> boxAnswers;
+
+uint32_t QND_HOSTCALL RecordMessageBox(const char16_t*, const char16_t*, const char16_t* message,
+                                       const char16_t* detail, const char16_t* caption,
+                                       uint32_t style, uint32_t) {
+    shownBoxes.push_back({message, detail, caption, style});
+    if (boxAnswers.empty()) {
+        return 0;
+    }
+    const uint32_t answer = boxAnswers.front();
+    boxAnswers.pop_front();
+    return answer;
+}
+
+const ShownBox kOverwriteBox{u"The specified file already exists.", u"Do you want to overwrite it?",
+                             u"Warning", 0x44};
+const ShownBox kRefusedNameBox{
+    u"The name of a block page must end in .html and must not contain \\, / or :.", u"", u"Warning",
+    0x30};
+
+// Plays the user: the editor is handed to `editor`; every name dialog takes the next answer,
+// a name typed and confirmed or, when empty, a cancel.
+class BlockPageEditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::vector<uintptr_t> entries(40);
+        entries[26] = reinterpret_cast<uintptr_t>(&RecordMessageBox);
+        BindOfferedConsoleInterface(OfferedInterfaceRecord(u"GUIInterface", entries).Data());
+        shownBoxes.clear();
+        boxAnswers.clear();
+        ModalDialog::SetDriver([this](ModalDialog& dialog) {
+            if (auto* names = dynamic_cast<SaveHtmlNameDialog*>(&dialog)) {
+                AnswerName(*names);
+            } else if (auto* page = dynamic_cast<BlockPageEditDialog*>(&dialog)) {
+                editor(*page);
+            }
+        });
+    }
+    void TearDown() override { ModalDialog::SetDriver(nullptr); }
+
+    void AnswerName(SaveHtmlNameDialog& dialog) {
+        offeredNames.push_back(dialog.GetName());
+        if (names.empty() || names.front().empty()) {
+            dialog.OnCancel();
+        } else {
+            dialog.TypeName(names.front());
+            dialog.OnOK();
+        }
+        if (!names.empty()) {
+            names.pop_front();
+        }
+    }
+
+    // Presses Save until the editor ends or the answers run out, then Cancel.
+    std::function<void(BlockPageEditDialog&)> editor = [](BlockPageEditDialog& page) {
+        page.OnOK();
+    };
+    std::deque<std::u16string> names;
+    std::vector<std::u16string> offeredNames;
+};
+
+TEST_F(BlockPageEditorTest, ExistingPageInsertsAtTheCaretAndPreviewsTheEditedText) {
+    BlockPageEditDialog page(u"<p>Blocked: here</p>");
+    editor = [](BlockPageEditDialog& page) {
+        EXPECT_EQ(page.SaveButtonCaption(), u"Save as");
+        HtmlEditTabControl& tabs = *page.Tabs();
+        EXPECT_EQ(tabs.TabCaptions(), (std::vector<std::u16string>{u"Source", u"Preview"}));
+        EXPECT_EQ(tabs.Preview().ShownText(), u"<p>Blocked: here</p>");
+        tabs.Editor().Select(12, 16);  // "here"
+        page.OnCommand(200);
+        EXPECT_EQ(tabs.Preview().ShownText(), u"<p>Blocked: ${VIRUS}</p>");
+        page.OnCommand(201);
+        page.OnOK();
+    };
+    EXPECT_EQ(page.DoModal(), kDialogOk);
+    EXPECT_EQ(page.GetHtml(), u"<p>Blocked: ${VIRUS}${URL}</p>");
+    EXPECT_EQ(page.GetPageName(), u"");
+    EXPECT_TRUE(offeredNames.empty());
+}
+
+TEST_F(BlockPageEditorTest, ToolbarOffersTheSixPlaceholdersInOrder) {
+    const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+        {u"Virus name", u"${VIRUS}"},
+        {u"URL", u"${URL}"},
+        {u"Source", u"${SOURCE}"},
+        {u"Threat type", u"${THREAT_TYPE}"},
+        {u"Threat level", u"${THREAT_LEVEL}"},
+        {u"Result type", u"${RESULT_TYPE}"},
+    };
+    BlockPageEditDialog page(u"");
+    editor = [&expected](BlockPageEditDialog& page) {
+        ASSERT_EQ(page.Toolbar().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(page.Toolbar()[i].command, 200 + i);
+            EXPECT_EQ(page.Toolbar()[i].caption, expected[i].first);
+            page.Tabs()->Editor().SetText(u"");
+            page.OnCommand(page.Toolbar()[i].command);
+            EXPECT_EQ(page.GetHtml(), expected[i].second);
+        }
+    };
+    page.DoModal();
+}
+
+TEST_F(BlockPageEditorTest, CommandsWithoutAPlaceholderChangeNothing) {
+    BlockPageEditDialog page(u"<b>");
+    editor = [](BlockPageEditDialog& page) {
+        for (const uint32_t command : {199u, 206u, 213u, 220u, 221u, 2u}) {
+            page.OnCommand(command);
+            EXPECT_EQ(page.GetHtml(), u"<b>") << command;
+        }
+    };
+    EXPECT_EQ(page.DoModal(), kDialogCancel);
+}
+
+TEST_F(BlockPageEditorTest, PreviewTabRefreshesAndTakesTheToolbarAway) {
+    BlockPageEditDialog page(u"old");
+    editor = [](BlockPageEditDialog& page) {
+        HtmlEditTabControl& tabs = *page.Tabs();
+        EXPECT_TRUE(page.ToolbarAvailable());
+        tabs.Editor().SetText(u"typed");
+        EXPECT_EQ(tabs.Preview().ShownText(), u"old");  // typing does not reload the preview
+        tabs.OnSelChange(HtmlEditTabControl::Tab::Preview);
+        EXPECT_EQ(tabs.Preview().ShownText(), u"typed");
+        EXPECT_FALSE(tabs.SourceActive());
+        EXPECT_FALSE(page.ToolbarAvailable());
+        page.OnCommand(200);
+        EXPECT_EQ(page.GetHtml(), u"typed");
+        tabs.OnSelChange(HtmlEditTabControl::Tab::Source);
+        EXPECT_TRUE(page.ToolbarAvailable());
+    };
+    page.DoModal();
+}
+
+TEST_F(BlockPageEditorTest, NameDialogStartsWithTheDefaultAndKeepsOkToANonEmptyName) {
+    SaveHtmlNameDialog dialog(u"NewPage.html");
+    ModalDialog::SetDriver([](ModalDialog& run) {
+        auto& names = dynamic_cast<SaveHtmlNameDialog&>(run);
+        EXPECT_EQ(names.GetName(), u"NewPage.html");
+        EXPECT_TRUE(names.OkEnabled());
+        names.TypeName(u"");
+        EXPECT_FALSE(names.OkEnabled());
+        names.OnOK();
+        EXPECT_FALSE(names.Ended());
+        names.TypeName(std::u16string(129, u'a'));
+        EXPECT_EQ(names.GetName(), std::u16string(128, u'a'));
+        names.OnOK();
+    });
+    EXPECT_EQ(dialog.DoModal(), kDialogOk);
+}
+
+struct NewPageCase {
+    const char* label;
+    std::deque<std::u16string> names;  // an empty one cancels that name dialog
+    std::deque<uint32_t> boxAnswers;
+    int presses;  // Save presses before the user gives up with Cancel
+    int result;
+    std::u16string pageName;
+    std::vector<ShownBox> boxes;
+};
+
+class NewPageTest : public BlockPageEditorTest,
+                    public ::testing::WithParamInterface<NewPageCase> {};
+
+TEST_P(NewPageTest, SaveAsksForAUsableNameAndConfirmsAnOverwrite) {
+    const NewPageCase& c = GetParam();
+    names = c.names;
+    boxAnswers = c.boxAnswers;
+    editor = [&c](BlockPageEditDialog& page) {
+        for (int i = 0; i < c.presses && !page.Ended(); ++i) {
+            page.OnOK();
+        }
+        if (!page.Ended()) {
+            page.OnCancel();
+        }
+    };
+    BlockPageList pages;
+    pages.Folder = u"C:\\Q";
+    pages.Pages.Insert(u"NewPage.html");
+    pages.Pages.Insert(u"BlockPage.html");
+    BlockPageEditDialog page(pages, u"<p>new</p>");
+    EXPECT_EQ(page.DoModal(), c.result);
+    if (c.result == kDialogOk) {
+        EXPECT_EQ(page.GetPageName(), c.pageName);
+    }
+    EXPECT_EQ(shownBoxes, c.boxes);
+    EXPECT_EQ(offeredNames, std::vector<std::u16string>(offeredNames.size(), u"NewPage.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewPageTest,
+    ::testing::Values(NewPageCase{"FreeName", {u"Adult.html"}, {}, 1, kDialogOk, u"Adult.html", {}},
+                      NewPageCase{"OverwriteConfirmed",
+                                  {u"newpage.html"},
+                                  {6},
+                                  1,
+                                  kDialogOk,
+                                  u"newpage.html",
+                                  {kOverwriteBox}},
+                      NewPageCase{"OverwriteDeclinedThenOtherName",
+                                  {u"blockpage.html", u"Other.html"},
+                                  {0},
+                                  2,
+                                  kDialogOk,
+                                  u"Other.html",
+                                  {kOverwriteBox}},
+                      NewPageCase{"RefusedNamesThenGoodOne",
+                                  {u"page.txt", u"..\\x.html", u"Good.HTML"},
+                                  {},
+                                  3,
+                                  kDialogOk,
+                                  u"Good.HTML",
+                                  {kRefusedNameBox, kRefusedNameBox}},
+                      NewPageCase{
+                          "NameCancelledStaysInTheEditor", {u""}, {}, 1, kDialogCancel, u"", {}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A panel that records the editor's answers from the engine.
+class RecordingPanel : public Window {
+  public:
+    intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
+        if (message == kEngineReportWindowMessage) {
+            reports.emplace_back(first, second);
+        }
+        return 0;
+    }
+    std::vector<std::pair<uintptr_t, intptr_t>> reports;
+};
+
+class BlockPageStoreFlowTest : public BlockPageEditorTest {
+  protected:
+    void SetUp() override {
+        BlockPageEditorTest::SetUp();
+        HostCommunications::Bind(OfferedInterfaceRecord::For(communications).Data());
+        AddConsoleConnection(4);
+    }
+
+    // The messages sent to the engine, in order.
+    std::vector<MessageStream> Sent() const {
+        std::vector<MessageStream> sent;
+        for (const auto& send : communications.Sends()) {
+            sent.emplace_back(send.bytes.data(), static_cast<uint32_t>(send.bytes.size()));
+        }
+        return sent;
+    }
+
+    HostCommunicationsFake communications;
+    ConsoleStateModel model;
+};
+
+TEST_F(BlockPageStoreFlowTest, EditedPageIsSavedUnderItsNameAndTheAnswerReachesThePanel) {
+    editor = [](BlockPageEditDialog& page) {
+        page.Tabs()->Editor().Select(3, 3);
+        page.OnCommand(202);
+        page.OnOK();
+    };
+    ASSERT_TRUE(EditBlockPage(model, u"Adult.html", u"<p>\u00e9</p>"));
+    std::vector<MessageStream> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].GetMessageCode(), 200u);
+    EXPECT_EQ(sent[0].Data()[MessageStream::kHeaderSize + 1 + 2 * 11],
+              MessageStream::kTagWideString);
+    EXPECT_EQ(sent[0].ReadWideString(), u"Adult.html");
+    EXPECT_EQ(sent[0].ReadWideString(), u"<p>${SOURCE}\u00e9</p>");
+    EXPECT_EQ(sent[0].ReadPosition(), sent[0].TotalLength());
+
+    auto panel = std::make_unique<RecordingPanel>();
+    RecordingPanel* shown = panel.get();
+    KeepPanel(std::move(panel));
+    MessageStream refused;
+    refused.SetMessageCode(201);
+    refused.WriteUInt32(0);
+    model.HandleEngineMessage(4, refused);
+    DispatchPostedMessages();
+    EXPECT_EQ(shown->reports, (std::vector<std::pair<uintptr_t, intptr_t>>{{201, 0}}));
+    ReleasePanel();
+}
+
+TEST_F(BlockPageStoreFlowTest, CancelledOrRefusedEditSendsNothing) {
+    editor = [](BlockPageEditDialog& page) { page.OnCancel(); };
+    EXPECT_FALSE(EditBlockPage(model, u"Adult.html", u"x"));
+    bool editorRan = false;
+    editor = [&editorRan](BlockPageEditDialog& page) {
+        editorRan = true;
+        page.OnOK();
+    };
+    for (const char16_t* name : {u"", u"a.htm", u"../a.html", u"C:a.html", u".html"}) {
+        EXPECT_FALSE(EditBlockPage(model, name, u"x"));
+        EXPECT_FALSE(DeleteBlockPage(model, name));
+    }
+    EXPECT_FALSE(editorRan);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(shownBoxes.empty());
+}
+
+TEST_F(BlockPageStoreFlowTest, NewPageStartsFromTheTemplateAndIsSavedUnderItsName) {
+    names = {u"Fresh.html"};
+    editor = [](BlockPageEditDialog& page) {
+        EXPECT_EQ(page.Tabs()->Preview().ShownText(),
+                  u"<HTML>\n<HEAD>\n</HEAD>\n<BODY style=\"border:none\">\n\tNew block page\n"
+                  u"</BODY>\n</HTML>");
+        page.OnOK();
+    };
+    BlockPageList pages;
+    EXPECT_EQ(CreateBlockPage(model, pages), u"Fresh.html");
+    std::vector<MessageStream> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].GetMessageCode(), 200u);
+    EXPECT_EQ(sent[0].ReadWideString(), u"Fresh.html");
+    EXPECT_EQ(sent[0].ReadWideString(), kNewBlockPageHtml);
+}
+
+TEST_F(BlockPageStoreFlowTest, DeleteSendsOnlyWhenConfirmed) {
+    boxAnswers = {0, 6};
+    EXPECT_FALSE(DeleteBlockPage(model, u"Adult.html"));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(DeleteBlockPage(model, u"Adult.html"));
+    std::vector<MessageStream> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].GetMessageCode(), 202u);
+    EXPECT_EQ(sent[0].ReadWideString(), u"Adult.html");
+    EXPECT_EQ(sent[0].ReadPosition(), sent[0].TotalLength());
+    ASSERT_EQ(shownBoxes.size(), 2u);
+    EXPECT_EQ(shownBoxes[1],
+              (ShownBox{u"Are you sure you want to delete this HTML page?",
+                        u"This cannot be undone. If you are deleting the last page, then default "
+                        u"text will be used for the block message until you assign a new page.",
+                        u"Delete HTML page?", 0x44}));
+}
+
+}  // namespace
+}  // namespace qnd::test
