@@ -11,6 +11,7 @@
 #include "framework/host/SecurableObjectRegistration.h"
 #include "framework/util/SystemTime.h"
 #include "scanner/ComponentIdentity.h"
+#include "scanner/HttpFilter.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/records/ScanTexts.h"
@@ -72,7 +73,8 @@ void ScanPlugin::Start() {
     // The script events are declared here, once the script classes exist.
     CreateScanQueue();
     RegisterScheduledTasks();
-    // The HTTP, SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
+    RegisterHTTPFilter();
+    // The SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
     RegisterStatisticsProvider();
     StartEngineAndUpdater();
 }

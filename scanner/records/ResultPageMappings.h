@@ -21,6 +21,9 @@ class ResultPageMappings {
 
     bool operator==(const ResultPageMappings&) const = default;
 
+    // Every mapping whose name is no block-page name gets the default page instead.
+    void ReplaceBadPageNames();
+
     // Block-page file names by result code, in ascending order. A name need not be in the
     // page list; the page builder falls back then.
     std::map<uint32_t, std::u16string> Pages;
