@@ -102,7 +102,7 @@ std::string HttpScanContext::BlockPageTemplate(const std::u16string& scriptConte
 }
 
 bool HttpScanContext::SendNextChunk(FilterConnection connection, bool dripfeed) {
-    const uint64_t held = body_->GetSize() - body_->GetReadPosition();
+    const uint64_t held = spooled_ - body_->GetReadPosition();
     size_t wanted = kSendPieceBytes;
     if (dripfeed && held / 10 <= kSendPieceBytes) {
         wanted = static_cast<size_t>(held / 10);

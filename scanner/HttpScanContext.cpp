@@ -120,6 +120,7 @@ void HttpScanContext::Reset() {
     lastProgressTick_ = 0;
     savedHeaders_.clear();
     headSent_ = false;
+    spooled_ = 0;
     // A scan still reading the body keeps its share; this transfer gets a fresh one.
     if (body_.use_count() == 1) {
         body_->Reset();
@@ -283,7 +284,7 @@ bool HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t*
         SendProgress(connection, ProgressState::Receiving);
         return false;
     }
-    largeBody_ = largeBody_ || body_->GetSize() > kLargeBodyBytes;
+    largeBody_ = largeBody_ || spooled_ > kLargeBodyBytes;
     if (largeBody_) {
         FlowEarly(connection);
     }
@@ -292,6 +293,7 @@ bool HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t*
 
 bool HttpScanContext::Spool(FilterConnection connection, const uint8_t* data, uint32_t length) {
     if (body_->Write(data, length) == length) {
+        spooled_ += length;
         return true;
     }
     Abandon(connection, u"Unable to hold the response body, aborting");
@@ -299,7 +301,7 @@ bool HttpScanContext::Spool(FilterConnection connection, const uint8_t* data, ui
 }
 
 bool HttpScanContext::SkipBigBody(FilterConnection connection) {
-    const auto megabytes = static_cast<int64_t>(body_->GetSize() / kMegabyte);
+    const auto megabytes = static_cast<int64_t>(spooled_ / kMegabyte);
     if (!Options.SkipBigFiles || megabytes < int64_t{Options.BigFileSizeMB}) {
         return false;
     }
@@ -318,7 +320,7 @@ void HttpScanContext::FlowEarly(FilterConnection connection) {
     if (!headSent_ && !SendResponseHead(connection, nullptr, 0)) {
         return;
     }
-    const auto size = static_cast<int64_t>(body_->GetSize());
+    const auto size = static_cast<int64_t>(spooled_);
     const int64_t allowance = size / 4 + size / 2 - static_cast<int64_t>(body_->GetReadPosition());
     SendHeld(connection, allowance);
 }
@@ -337,7 +339,7 @@ bool HttpScanContext::SendHeld(FilterConnection connection, int64_t allowance) {
         }
         allowance -= static_cast<int64_t>(read);
     }
-    return allowance <= 0 || body_->GetReadPosition() == body_->GetSize();
+    return allowance <= 0 || body_->GetReadPosition() == spooled_;
 }
 
 bool HttpScanContext::SendResponseHead(FilterConnection connection, const uint8_t* body,
@@ -367,7 +369,7 @@ void HttpScanContext::SendProgress(FilterConnection connection, ProgressState st
         percent_ += kPercentStep;
         AppendProgressNumber(text, u"percent", percent_);
     } else {
-        AppendProgressNumber(text, u"bytes", body_->GetSize());
+        AppendProgressNumber(text, u"bytes", spooled_);
         if (contentLengthKnown_ && !sizeReported_) {
             AppendProgressNumber(text, u"size", contentLength_);
             sizeReported_ = true;
@@ -386,7 +388,7 @@ void HttpScanContext::SendProgress(FilterConnection connection, ProgressState st
 }
 
 void HttpScanContext::StartScan(FilterConnection connection) {
-    const uint64_t size = body_->GetSize();
+    const uint64_t size = spooled_;
     if (size == 0) {
         Log(kLogTrace, u"Empty resource URL %s, nothing to scan, returning", url_.c_str());
         SendAllHeldData(connection);

@@ -102,6 +102,8 @@ class HttpScanContext final : public ScanContext {
     // Counts resets; read by the engine's threads.
     std::atomic<uint64_t> transfer_ = 0;
     std::shared_ptr<SpoolBuffer> body_;
+    // The bytes spooled: a file body closed for the scan reports no size of its own.
+    uint64_t spooled_ = 0;
 
     // Per transfer.
     std::u16string url_;
