@@ -1,14 +1,15 @@
 #include "scanner/CommunicationsLink.h"
 
-#include <cstring>
+#include <exception>
 
 #include "framework/host/CallingConvention.h"
+#include "framework/host/CommunicationsPublication.h"
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ConsoleConnections.h"
-#include "framework/host/HostCore.h"
-#include "framework/host/HostText.h"
 #include "platform/WideChar.h"
-#include "scanner/ComponentIdentity.h"
+#include "scanner/ConsoleRights.h"
+#include "scanner/ScanPlugin.h"
+#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {
@@ -26,8 +27,24 @@ void QND_HOSTCALL ScanPluginConnectionClosedCallback(ConnectionId connection) {
     RemoveConsoleConnection(connection);
 }
 
-uint8_t QND_HOSTCALL ScanPluginDataReceivedCallback(ConnectionId, const uint8_t*, uint32_t) {
-    // Each block is one whole console message, handed to the console message handler here.
+// Each block is one whole message. One that cannot be read is dropped with a log line and
+// changes nothing; the connection stays open either way.
+uint8_t QND_HOSTCALL ScanPluginDataReceivedCallback(ConnectionId connection, const uint8_t* bytes,
+                                                    uint32_t count) {
+    ScanPlugin& plugin = ScanPlugin::Instance();
+    try {
+        MessageStream stream;
+        if (!stream.Receive(bytes, count)) {
+            plugin.Log(kLogError, u"A console message of %u bytes was incomplete and is dropped",
+                       count);
+            return 1;
+        }
+        plugin.HandleConsoleMessage(connection, stream);
+    } catch (const std::exception& error) {
+        plugin.Log(kLogError, u"A console message was dropped: %S", error.what());
+    } catch (...) {
+        plugin.Log(kLogError, u"A console message was dropped");
+    }
     return 1;
 }
 
@@ -36,17 +53,11 @@ void QND_HOSTCALL ScanPluginCommunicationsNoOpCallback() {}
 }  // namespace
 
 void PublishCommunications(const HostRequestRecord* request) {
-    ComponentCommunicationsRecord& record = communicationsRecord;
-    std::memset(&record, 0, sizeof record);
-    record.head.size = sizeof record;
-    WriteHostText(record.head.identifier, RequestIdentifierOf(request).c_str());
-    WriteHostText(record.head.name, kComponentCommunicationsInterfaceName);
-    record.connectionState = ScanPluginConnectionStateCallback;
-    record.connectionRequest = ScanPluginConnectionRequestCallback;
-    record.connectionClosed = ScanPluginConnectionClosedCallback;
-    record.dataReceived = ScanPluginDataReceivedCallback;
-    record.noOp = ScanPluginCommunicationsNoOpCallback;
-    HostCore::PublishInterface(request, &record.head, 0);
+    PublishCommunicationsRecord(
+        communicationsRecord, request,
+        {ScanPluginConnectionStateCallback, ScanPluginConnectionRequestCallback,
+         ScanPluginConnectionClosedCallback, ScanPluginDataReceivedCallback,
+         ScanPluginCommunicationsNoOpCallback});
 }
 
 bool AcceptConsoleConnection(ConnectionId connection, const char16_t* peerIdentifier) {

@@ -11,9 +11,6 @@ namespace qnd {
 // Refills the module's record for the request and publishes it; entry 6's answer is not used.
 void PublishCommunications(const HostRequestRecord* request);
 
-// The right a console's user needs on the component to connect at all.
-inline constexpr uint32_t kConsoleConnectRight = 0;
-
 // A console is accepted, and registered, when its user holds the connect right; any other
 // peer is refused and not recorded.
 bool AcceptConsoleConnection(ConnectionId connection, const char16_t* peerIdentifier);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/host/MessageStream.h"
-#include "scanner/ConsoleMessageCode.h"
+#include "scanner/records/ConsoleMessageCode.h"
 
 namespace qnd {
 

@@ -3,14 +3,12 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "framework/host/ModuleState.h"
 #include "framework/util/FolderTree.h"
 #include "framework/util/PathChecks.h"
 #include "framework/util/StringFormat.h"
 #include "platform/LocaleDateFormat.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/EngineEvents.h"
-#include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/engine/EngineLibrary.h"
 #include "scanner/engine/UpdaterLibrary.h"
@@ -30,16 +28,6 @@ uint16_t Low16(uint32_t value) {
 
 uint16_t High16(uint32_t value) {
     return static_cast<uint16_t>(value >> 16);
-}
-
-// The thread started when the engine finds invalid databases. Nothing may escape it.
-void BasesUpdateThreadProc(ScanPlugin& plugin) {
-    const ModuleStateGuard moduleState(EngineModule());
-    try {
-        plugin.RunUpdate();
-    } catch (...) {
-        plugin.Log(kLogError, u"The update for invalid bases failed with an exception");
-    }
 }
 
 }  // namespace
@@ -144,7 +132,8 @@ ScanPlugin::EngineStart ScanPlugin::OnInvalidBases(const EngineConfiguration& fo
     if (updaterLoaded_) {
         Log(kLogWarning, u"DB path %s does not contain valid bases, starting update", databases);
         SetStatusText(u"Invalid bases, starting update");
-        if (!updateActivity_.StartThread([this] { BasesUpdateThreadProc(*this); })) {
+        // Without the failure notification: the status text and the log tell of it.
+        if (!StartUpdateThread(UpdateFailure::NotRaised)) {
             Log(kLogWarning, u"The update for invalid bases was not started: stopping");
         }
     } else {

@@ -5,7 +5,8 @@
 #include "framework/util/TextFile.h"
 #include "scanner/BlockPage.h"
 #include "scanner/HttpScanContext.h"
-#include "scanner/ScanResultEvent.h"
+#include "scanner/ScanResultRecord.h"
+#include "scanner/ScriptEvents.h"
 #include "scanner/records/BlockPageName.h"
 
 namespace qnd {
@@ -36,21 +37,22 @@ void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
 
 void HttpScanContext::Decide(FilterConnection connection) {
     const auto entry = Actions.Entries.find(static_cast<uint32_t>(LastResult));
-    ScanResultEventData event;
+    ScanResultRecord event;
     event.Action = static_cast<int32_t>(entry != Actions.Entries.end() ? entry->second.Action
                                                                        : ScanAction::Block);
     event.Result = LastResult;
     RaiseHTTPScanResultEvent(SessionText, connection, event);
     LastResult = event.Result;
+    const int32_t action = event.Action;
     // Only an explicit Allow lets the body out; any other value blocks.
-    if (event.Action == static_cast<int32_t>(ScanAction::Allow)) {
+    if (action == static_cast<int32_t>(ScanAction::Allow)) {
         Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
             url_.c_str(), LastResult);
         SendAllHeldData(connection);
     } else if (headSent_) {
         AbortBlocked(connection);
     } else {
-        SendBlockPage(connection, event.ResponseContent);
+        SendBlockPage(connection, event.ResponseContent.Str());
     }
 }
 

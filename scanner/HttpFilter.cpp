@@ -6,10 +6,10 @@
 #include "framework/host/FilterProperties.h"
 #include "framework/host/HTTPFilterHost.h"
 #include "framework/host/HostText.h"
-#include "scanner/ComponentIdentity.h"
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

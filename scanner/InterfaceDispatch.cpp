@@ -1,21 +1,12 @@
 #include "scanner/InterfaceDispatch.h"
 
-#include <string>
-
 #include "framework/host/HostInterfaces.h"
-#include "framework/host/InterfaceDescriptor.h"
-#include "platform/WideChar.h"
+#include "framework/host/OfferedInterfaceDispatch.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScriptClasses.h"
 
 namespace qnd {
 namespace {
-
-struct KnownInterface {
-    HostInterface& (*table)();
-    bool setsReadyFlag;
-    // Runs after the flag is set; may be null.
-    void (*followUp)();
-};
 
 void LoadPluginSettings() {
     ScanPlugin::Instance().LoadSettings();
@@ -23,44 +14,28 @@ void LoadPluginSettings() {
 
 // The first name that matches wins, so the order is fixed.
 const KnownInterface kKnownInterfaces[] = {
-    {HostCommunications::Table, true, nullptr},
-    {Schema::Table, true, nullptr},  // the script classes are registered before its flag is set
-    {HTTPFilterHost::Table, true, nullptr},
-    {SMTPFilterHost::Table, true, nullptr},
-    {POP3FilterHost::Table, true, nullptr},
-    {SMTPQueueHost::Table, true, nullptr},
-    {PersistenceProvider::Table, true, LoadPluginSettings},
-    {Scheduler::Table, true, nullptr},
-    {EventManagement::Table, true, nullptr},
-    {EventEnumeration::Table, true, nullptr},
-    {UDB::Table, true, nullptr},
-    {DataConsumer::Table, true, nullptr},
-    {Notification::Table, true, nullptr},
-    {Update::Table, false, nullptr},
-    {Logging::Table, true, nullptr},
-    {Permissions::Table, true, nullptr},
+    {HostCommunications::Table, true, nullptr, nullptr},
+    {Schema::Table, true, RegisterScriptClasses, nullptr},
+    {HTTPFilterHost::Table, true, nullptr, nullptr},
+    {SMTPFilterHost::Table, true, nullptr, nullptr},
+    {POP3FilterHost::Table, true, nullptr, nullptr},
+    {SMTPQueueHost::Table, true, nullptr, nullptr},
+    {PersistenceProvider::Table, true, nullptr, LoadPluginSettings},
+    {Scheduler::Table, true, nullptr, nullptr},
+    {EventManagement::Table, true, nullptr, nullptr},
+    {EventEnumeration::Table, true, nullptr, nullptr},
+    {UDB::Table, true, nullptr, nullptr},
+    {DataConsumer::Table, true, nullptr, nullptr},
+    {Notification::Table, true, nullptr, nullptr},
+    {Update::Table, false, nullptr, nullptr},
+    {Logging::Table, true, nullptr, nullptr},
+    {Permissions::Table, true, nullptr, nullptr},
 };
 
 }  // namespace
 
 void BindOfferedInterface(const void* record) {
-    if (!HasInterfaceHead(record)) {
-        return;
-    }
-    const std::u16string name = InterfaceNameOf(record);
-    for (const KnownInterface& known : kKnownInterfaces) {
-        HostInterface& table = known.table();
-        if (EqualsNoCase(name, table.Name())) {
-            table.Bind(record);
-            if (known.setsReadyFlag) {
-                table.SetReady();
-            }
-            if (known.followUp != nullptr) {
-                known.followUp();
-            }
-            return;
-        }
-    }
+    BindOfferedInterface(kKnownInterfaces, record);
 }
 
 bool IsPluginReady() {

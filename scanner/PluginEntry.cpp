@@ -1,19 +1,18 @@
 #include "scanner/PluginEntry.h"
 
-#include <cstring>
 #include <exception>
 
 #include "framework/host/CallingConvention.h"
+#include "framework/host/ComponentDescriptorFill.h"
 #include "framework/host/HostCore.h"
-#include "framework/host/HostText.h"
 #include "framework/host/InterfaceDescriptor.h"
 #include "framework/host/Notification.h"
 #include "platform/WideChar.h"
 #include "scanner/CommunicationsLink.h"
-#include "scanner/ComponentIdentity.h"
 #include "scanner/InterfaceDispatch.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/UpdateRegistration.h"
+#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {
@@ -97,18 +96,10 @@ uint32_t QND_HOSTCALL ScanPluginStopCallback() {
 }
 
 void FillDescriptor() {
-    std::memset(&descriptor, 0, sizeof descriptor);
-    descriptor.size = sizeof descriptor;
-    WriteHostText(descriptor.identifier, kEngineComponentId);
-    WriteHostText(descriptor.displayName, kEngineDisplayName);
-    descriptor.one = 1;
-    descriptor.consoleFlag = 0;
-    descriptor.self = &descriptor;
-    descriptor.readyTest = ScanPluginReadyCallback;
-    descriptor.communicationsRequest = ScanPluginCommunicationsRequestCallback;
-    descriptor.notification = ScanPluginNotificationCallback;
-    descriptor.start = ScanPluginStartCallback;
-    descriptor.stop = ScanPluginStopCallback;
+    FillComponentDescriptor(
+        descriptor, kEngineComponentId, kEngineDisplayName, 0,
+        {ScanPluginReadyCallback, ScanPluginCommunicationsRequestCallback,
+         ScanPluginNotificationCallback, ScanPluginStartCallback, ScanPluginStopCallback});
 }
 
 }  // namespace

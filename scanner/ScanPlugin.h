@@ -15,6 +15,7 @@
 #include "framework/host/Logging.h"
 #include "framework/host/MessageStream.h"
 #include "framework/host/PersistenceProvider.h"
+#include "framework/host/UserRecord.h"
 #include "framework/util/ReadWriteLock.h"
 #include "framework/util/SystemTime.h"
 #include "scanner/StatisticsCounters.h"
@@ -178,8 +179,11 @@ class ScanPlugin {
     // One signature update on the calling thread, with its failure notification. Neither entry
     // holds the settings lock when it is called; the run takes it where it needs it.
     void RunUpdateJob();
-    // The same run on a thread of its own; false when no thread was started (stopping).
-    bool StartUpdateThread();
+    // Whether a failed run raises the "update failed" notification.
+    enum class UpdateFailure { Raised, NotRaised };
+    // The run on a thread of its own; false when no thread was started (stopping). Nothing the
+    // run raises leaves the thread.
+    bool StartUpdateThread(UpdateFailure failure = UpdateFailure::Raised);
     // A console's request to update now: started on a thread of its own when the connection's
     // user holds the update right. True when it was started. Takes no lock.
     bool RequestUpdate(ConnectionId connection);
@@ -190,6 +194,22 @@ class ScanPlugin {
 
     // Message 103 to every console. Takes the settings read lock.
     void BroadcastEngineStatus();
+
+    // One message from a console, read whole before anything is done with it; a message that
+    // cannot be read raises MessageStreamError and changes nothing. Takes the settings lock each
+    // step needs itself.
+    void HandleConsoleMessage(ConnectionId connection, MessageStream& stream);
+    // The values of the full-state message, with the user's three rights. Needs its caller to
+    // hold the settings lock, for reading at least.
+    void WriteFullState(MessageStream& stream, UserHandle user) const;
+    // Answers the connection whether the page was saved. Takes the settings write lock.
+    void SaveBlockPage(ConnectionId connection, const std::u16string& name,
+                       const std::u16string& html);
+    // Tells every console when the page went. Takes the settings write lock.
+    void DeleteBlockPage(const std::u16string& name);
+    // Every result that shows the page gets the default page. Needs its caller to hold the
+    // settings write lock.
+    void UnmapBlockPage(const std::u16string& name);
 
     // Takes the settings write lock.
     void SetDatabaseInfo(uint32_t signatureCount, const SystemTime& basesDate);
@@ -224,6 +244,16 @@ class ScanPlugin {
     void CreateScanQueue();
     void RegisterScheduledTasks();
     void RegisterUpdateTask();
+
+    // Console requests, after their values were read. Each takes the settings lock itself.
+    void SendFullState(ConnectionId connection);
+    void SendStatistics(ConnectionId connection);
+    void ApplyConsoleSettings(PluginSettings received);
+    // The settings as the connection may see them: the proxy password only for a user who may
+    // change settings. Needs its caller to hold the settings lock, for reading at least.
+    void WriteSettings(MessageStream& stream, bool withPassword) const;
+    // The settings message to every console. Needs its caller to hold the settings lock.
+    void BroadcastSettings() const;
 
     // Takes the settings read lock.
     bool IsScanActive(bool (*selected)(const PluginSettings&));

@@ -41,6 +41,7 @@ void LoadScanSettings(SettingKey scanSettings, PluginSettings& settings) {
             const ScopedSettingKey pages(http.Get(), kPageMappingsKey, kOpenExisting);
             if (pages.IsOpen()) {
                 LoadFromStore(pages.Get(), settings.Http.ResultPages);
+                settings.Http.ResultPages.ReplaceBadPageNames();
             }
         }
     }

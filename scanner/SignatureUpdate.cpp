@@ -2,10 +2,9 @@
 // scheduled task, the statistics action, a console and the engine start start it.
 #include <exception>
 
-#include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ModuleState.h"
 #include "framework/host/Notification.h"
-#include "scanner/ComponentIdentity.h"
+#include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
@@ -18,23 +17,11 @@
 namespace qnd {
 namespace {
 
-constexpr uint32_t kUpdateRight = 2;
-
 enum UpdateString : uint32_t {
     kUpdateFailedTitle = 54,
     kUpdateFailedText = 57,
     kUpdateCompletedText = 58,
 };
-
-// The thread started for the statistics action and for a console's request. Nothing may escape.
-void UpdateJobThreadProc(ScanPlugin& plugin) {
-    const ModuleStateGuard moduleState(EngineModule());
-    try {
-        plugin.RunUpdateJob();
-    } catch (...) {
-        plugin.Log(kLogError, u"The update job failed with an exception");
-    }
-}
 
 }  // namespace
 
@@ -157,13 +144,23 @@ void ScanPlugin::RunUpdateJob() {
     }
 }
 
-bool ScanPlugin::StartUpdateThread() {
-    return updateActivity_.StartThread([this] { UpdateJobThreadProc(*this); });
+bool ScanPlugin::StartUpdateThread(UpdateFailure failure) {
+    return updateActivity_.StartThread([this, failure] {
+        const ModuleStateGuard moduleState(EngineModule());
+        try {
+            if (failure == UpdateFailure::Raised) {
+                RunUpdateJob();
+            } else {
+                RunUpdate();
+            }
+        } catch (...) {
+            Log(kLogError, u"The update thread failed with an exception");
+        }
+    });
 }
 
 bool ScanPlugin::RequestUpdate(ConnectionId connection) {
-    return IsConsoleConnectionPermitted(connection, kEngineComponentId, kUpdateRight) &&
-           StartUpdateThread();
+    return ConnectionHoldsRight(connection, kStartUpdateRight) && StartUpdateThread();
 }
 
 void ScanPlugin::CancelUpdate() {

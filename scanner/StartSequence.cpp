@@ -10,10 +10,12 @@
 #include "framework/host/ScheduledTaskRegistration.h"
 #include "framework/host/SecurableObjectRegistration.h"
 #include "framework/util/SystemTime.h"
-#include "scanner/ComponentIdentity.h"
+#include "scanner/ConsoleRights.h"
 #include "scanner/HttpFilter.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScriptEvents.h"
+#include "scanner/records/ComponentIdentity.h"
 #include "scanner/records/ScanTexts.h"
 
 namespace qnd {
@@ -23,7 +25,6 @@ constexpr char16_t kLogSourceName[] = u"Quendal AV for Halvorn";
 constexpr uint32_t kSecurableObjectKind = 7;
 constexpr char16_t kConsoleModuleFile[] = u"QndGUI.dll";
 constexpr uint32_t kConsoleIcon = 9000;
-constexpr uint32_t kUpdateRight = 2;
 
 enum StartString : uint32_t {
     kSecurableObjectName = 23,
@@ -70,7 +71,7 @@ SystemTime FirstUpdateRun() {
 void ScanPlugin::Start() {
     InitLogSource();
     RegisterWithPermissions();
-    // The script events are declared here, once the script classes exist.
+    DeclareScriptEvents();
     CreateScanQueue();
     RegisterScheduledTasks();
     RegisterHTTPFilter();
@@ -91,7 +92,7 @@ void ScanPlugin::RegisterWithPermissions() {
     const SecurableObjectHandle object = RegisterSecurableObject(
         kEngineComponentId, kSecurableObjectKind, name.c_str(), description.c_str(),
         kConsoleModuleFile, kConsoleIcon, kEngineComponentId, false);
-    Permissions::AddRight(object, kUpdateRight, rightName.c_str(), rightDescription.c_str());
+    Permissions::AddRight(object, kStartUpdateRight, rightName.c_str(), rightDescription.c_str());
 }
 
 void ScanPlugin::CreateScanQueue() {

@@ -6,8 +6,8 @@
 #include "framework/host/CallingConvention.h"
 #include "framework/host/StatisticsRegistration.h"
 #include "platform/WideChar.h"
-#include "scanner/ComponentIdentity.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -1,6 +1,6 @@
 // Turns a string resource file into a C++ source that registers its table at load time.
 //   qnd_string_resource_compiler input.txt output.cpp
-// Each line is "id<TAB>text" in UTF-8; the text may hold the escapes \t, \n and \\.
+// Each line is "id<TAB>text" in UTF-8; the text may hold the escapes \t, \r, \n and \\.
 // Empty lines and lines starting with '#' are skipped.
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +32,9 @@ std::string Unescape(const std::string& text) {
                 break;
             case 'n':
                 out += '\n';
+                break;
+            case 'r':
+                out += '\r';
                 break;
             case '\\':
                 out += '\\';

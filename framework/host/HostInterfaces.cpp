@@ -28,3 +28,10 @@ QND_DEFINE_HOST_INTERFACE(SMTPQueueHost, u"SMTPQueueHostInterface", 4, 1044, kNo
 QND_DEFINE_HOST_INTERFACE(Notification, u"NotificationInterface", 6, 1052, kKept)
 QND_DEFINE_HOST_INTERFACE(Update, u"Update Interface", 5, 1048, kNone)
 QND_DEFINE_HOST_INTERFACE(DataUI, u"DataUIInterface", 2, 1036, kKept)
+QND_DEFINE_HOST_INTERFACE(GUI, u"GUIInterface", 40, 1188, kKept)
+QND_DEFINE_HOST_INTERFACE(RemoteFile, u"RemoteFileInterface", 19, 1104, kKept)
+QND_DEFINE_HOST_INTERFACE(NotificationEnumeration, u"NotificationEnumerationInterface", 5, 1048,
+                          kNone)
+QND_DEFINE_HOST_INTERFACE(Help, u"HelpInterface", 9, 1064, kNone)
+QND_DEFINE_HOST_INTERFACE(PermissionsGUI, u"PermissionsGUIInterface", 2, 1036, kNone)
+QND_DEFINE_HOST_INTERFACE(LoggingUI, u"Logging UI Interface", 26, 1132, kNone)

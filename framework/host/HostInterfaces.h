@@ -1,5 +1,6 @@
-// Every interface a component may be offered by the host, each with its module-wide table and
-// its binder (`UDB::Bind` and so on). Forwarders live in one file per interface.
+// Every interface a component may be offered by the host, the service's and the console's, each
+// with its module-wide table and its binder (`UDB::Bind` and so on). Forwarders live in one file
+// per interface.
 #pragma once
 
 #include "framework/host/HostInterface.h"
@@ -31,6 +32,12 @@ QND_DECLARE_HOST_INTERFACE(SMTPQueueHost)
 QND_DECLARE_HOST_INTERFACE(Notification)
 QND_DECLARE_HOST_INTERFACE(Update)
 QND_DECLARE_HOST_INTERFACE(DataUI)
+QND_DECLARE_HOST_INTERFACE(GUI)
+QND_DECLARE_HOST_INTERFACE(RemoteFile)
+QND_DECLARE_HOST_INTERFACE(NotificationEnumeration)
+QND_DECLARE_HOST_INTERFACE(Help)
+QND_DECLARE_HOST_INTERFACE(PermissionsGUI)
+QND_DECLARE_HOST_INTERFACE(LoggingUI)
 
 }  // namespace qnd
 

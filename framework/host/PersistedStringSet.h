@@ -19,6 +19,8 @@ class PersistedStringSet {
     // A text already present in any case keeps the spelling it was first inserted with.
     bool Insert(std::u16string_view text) { return entries_.emplace(text).second; }
     bool Contains(std::u16string_view text) const { return entries_.contains(text); }
+    // Removes the entry in whatever case it is kept.
+    bool Erase(std::u16string_view text) { return entries_.erase(std::u16string(text)) != 0; }
     void Clear() { entries_.clear(); }
 
     // The count (32-bit), then every entry as wide text in set order.

@@ -19,8 +19,9 @@ using SchemaProvider = SchemaProviderHandle*;
 struct SchemaRuntimeHandle;
 using SchemaRuntime = SchemaRuntimeHandle*;
 
-// Called by the host for a member with an accessor; it answers through the request.
-using SchemaMemberAccessor = void(QND_HOSTCALL*)(SchemaEvaluationRequest* request);
+// Called by the host for a member with an accessor; it answers through the request and returns
+// the status it stored there.
+using SchemaMemberAccessor = uint32_t(QND_HOSTCALL*)(SchemaEvaluationRequest* request);
 
 inline constexpr uint32_t kMemberAccessReadWrite = 1;
 inline constexpr int32_t kNoFieldOffset = -1;

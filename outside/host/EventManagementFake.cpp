@@ -37,25 +37,44 @@ struct EventManagementEntries {
         EventManagementFake& fake = EventManagementFake::Active();
         FakeInterface::RecordHostCall("EventManagement::RaiseEvent",
                                       {record->eventName.Str(), record->raiserName.Str()});
-        fake.raised_.Add({record->eventName.Str(),
-                          record->raiserName.Str(),
-                          {record->parameters.begin(), record->parameters.end()}});
+        const EventManagementFake::RaisedEvent raised{
+            record->eventName.Str(),
+            record->raiserName.Str(),
+            {record->parameters.begin(), record->parameters.end()}};
+        fake.raised_.Add(raised);
         EventManagementFake::RaiseInspector inspect;
-        uint32_t outcome = 0;
-        uint8_t handled = 0;
+        EventManagementFake::ScriptHandler handler;
+        EventManagementFake::Answer answer;
         {
             const std::lock_guard lock(fake.mutex_);
             inspect = fake.inspect_;
-            outcome = fake.outcome_;
-            handled = fake.handled_;
+            handler = fake.handler_;
+            answer = {fake.outcome_, fake.handled_};
         }
         if (inspect) {
             inspect(record);
         }
-        record->outcome = outcome;
-        record->handled = handled;
+        if (handler) {
+            answer = handler(raised);
+        }
+        record->outcome = answer.outcome;
+        record->handled = answer.handled;
     }
 };
+
+const Value* EventManagementFake::RaisedEvent::Parameter(std::u16string_view valueName) const {
+    for (const Value& value : parameters) {
+        if (value.Name().View() == valueName) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+void EventManagementFake::HandleRaises(ScriptHandler handler) {
+    const std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
+}
 
 void EventManagementFake::AnswerRaises(uint32_t outcome, uint8_t handled) {
     const std::lock_guard lock(mutex_);

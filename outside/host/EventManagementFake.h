@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/host/EventManagement.h"
@@ -39,9 +40,20 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
         std::u16string name;
         std::u16string raiser;
         std::vector<Value> parameters;
+
+        // The parameter value of that name, or null.
+        const Value* Parameter(std::u16string_view valueName) const;
     };
     // Sees the record as the component handed it over, before the answer is written.
     using RaiseInspector = std::function<void(const void* record)>;
+    // What a raise is answered with.
+    struct Answer {
+        uint32_t outcome = 0;
+        uint8_t handled = 0;
+    };
+    // Plays the script that handles a raise: it sees the values while the raise lasts (so the
+    // objects they name are alive), may change them through the schema, and answers.
+    using ScriptHandler = std::function<Answer(const RaisedEvent& event)>;
 
     const char16_t* Name() const override { return u"EventManagementInterface"; }
     size_t EntryCount() const override { return 21; }
@@ -55,6 +67,8 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
     // What every later raise answers with: the outcome number and the handled flag.
     void AnswerRaises(uint32_t outcome, uint8_t handled);
     void InspectRaises(RaiseInspector inspect);
+    // Every later raise is answered by the handler instead of the fixed answer.
+    void HandleRaises(ScriptHandler handler);
 
   private:
     friend struct EventManagementEntries;
@@ -68,6 +82,7 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
     uint32_t outcome_ = 0;
     uint8_t handled_ = 0;
     RaiseInspector inspect_;
+    ScriptHandler handler_;
 };
 
 }  // namespace qnd

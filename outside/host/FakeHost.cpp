@@ -82,8 +82,8 @@ HostContext FakeHost::Context() const {
     return reinterpret_cast<HostContext>(this);
 }
 
-uint32_t FakeHost::Load(const std::string& path) {
-    component_ = std::make_unique<LoadedComponent>(path);
+uint32_t FakeHost::Load(const std::string& path, const char* initialiseName) {
+    component_ = std::make_unique<LoadedComponent>(path, initialiseName);
     return component_->Initialise(&table_, Context());
 }
 

@@ -37,8 +37,9 @@ class FakeHost {
     void SetRegisterStatus(uint32_t status) { registerStatus_ = status; }
     void SetPublishStatus(uint32_t status) { publishStatus_ = status; }
 
-    // Loads the component and calls its entry point with the table; returns its result.
-    uint32_t Load(const std::string& path);
+    // Loads the component and calls its entry point with the table; returns its result. The
+    // management console's components name their entry point "InitialiseGUI".
+    uint32_t Load(const std::string& path, const char* initialiseName = "Initialise");
     LoadedComponent& Component() { return *component_; }
 
     // The descriptor registered through entry 2, or null; the host keeps its pointer.

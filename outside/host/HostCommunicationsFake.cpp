@@ -25,6 +25,11 @@ struct HostCommunicationsEntries {
             delivered = !fake.failing_.contains(connection);
         }
         fake.sends_.Add({connection, {first, first + count}, delivered});
+        {
+            const std::lock_guard lock(fake.mutex_);
+            ++fake.sendCount_;
+        }
+        fake.sent_.notify_all();
         return delivered ? 1 : 0;
     }
 
@@ -64,6 +69,12 @@ void HostCommunicationsFake::SetProperty(ConnectionId connection, uint32_t prope
 
 void HostCommunicationsFake::SetUser(ConnectionId connection, UserHandle user) {
     SetProperty(connection, kConnectionUserProperty, user);
+}
+
+bool HostCommunicationsFake::WaitForSendsBeyond(
+    size_t count, std::chrono::steady_clock::time_point deadline) const {
+    std::unique_lock lock(mutex_);
+    return sent_.wait_until(lock, deadline, [&] { return sendCount_ > count; });
 }
 
 void HostCommunicationsFake::FailSendsTo(ConnectionId connection) {

@@ -3,6 +3,8 @@
 // connection's user hands that user out to the component, which owes its release.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -42,11 +44,16 @@ class HostCommunicationsFake : public ActiveFake<HostCommunicationsFake> {
 
     std::vector<ConnectCall> Connects() const { return connects_.All(); }
     std::vector<SendCall> Sends() const { return sends_.All(); }
+    // Waits until more than the given number of sends were made, or until the deadline; true
+    // when there are more.
+    bool WaitForSendsBeyond(size_t count, std::chrono::steady_clock::time_point deadline) const;
 
   private:
     friend struct HostCommunicationsEntries;
 
     mutable std::mutex mutex_;
+    mutable std::condition_variable sent_;
+    size_t sendCount_ = 0;
     std::map<std::pair<ConnectionId, uint32_t>, uint32_t> properties_;
     std::set<ConnectionId> failing_;
     RecordedList<ConnectCall> connects_;

@@ -1,6 +1,7 @@
 #include "outside/host/SchemaFake.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 
 #include "framework/util/TextConversion.h"
@@ -108,6 +109,30 @@ uint32_t QND_HOSTCALL RunEntry(SchemaRuntime runtime, SchemaEvaluationRequest* r
     return SchemaFake::Current().Run(runtime, *request);
 }
 
+// A field member of a script object: a signed 32-bit number or a text object at its offset.
+SchemaFake::MemberAccess AccessField(const Value& object, const SchemaFake::MemberRecord& member,
+                                     uint32_t access, const Value* newValue) {
+    SchemaFake::MemberAccess answer;
+    unsigned char* const field =
+        static_cast<unsigned char*>(object.AsPointer()) + member.fieldOffset;
+    if (access == kMemberWrite && newValue != nullptr) {
+        if (member.memberType == ValueType::kRefText) {
+            reinterpret_cast<TextObject*>(field)->Assign(
+                SchemaFake::Convert(*newValue, ValueType::kString).AsString());
+        } else {
+            const auto number =
+                static_cast<int32_t>(SchemaFake::Convert(*newValue, ValueType::kDouble).AsDouble());
+            std::memcpy(field, &number, sizeof number);
+        }
+    } else if (member.memberType == ValueType::kRefText) {
+        answer.result = Value::String(reinterpret_cast<const TextObject*>(field)->View());
+    } else {
+        answer.result = Value::Double(LoadField<int32_t>(field, 0));
+    }
+    answer.status = kAccessorSuccess;
+    return answer;
+}
+
 }  // namespace
 
 SchemaFake::SchemaFake() {
@@ -162,6 +187,40 @@ const SchemaFake::ClassRecord* SchemaFake::FindClass(const std::u16string& name)
 
 const SchemaFake::ClassRecord& SchemaFake::RecordOf(SchemaClass cls) {
     return *reinterpret_cast<const ClassRecord*>(cls);
+}
+
+std::optional<SchemaFake::MemberRecord> SchemaFake::FindMember(uint32_t typeId,
+                                                               const std::u16string& name) const {
+    const SchemaClass cls = ClassOf(typeId);
+    const std::lock_guard lock(mutex_);
+    for (const MemberRecord& member : members_) {
+        if (cls != nullptr && member.cls == cls && EqualsNoCase(member.name, name)) {
+            return member;
+        }
+    }
+    return std::nullopt;
+}
+
+SchemaFake::MemberAccess SchemaFake::AccessMember(const Value& object, const std::u16string& member,
+                                                  uint32_t access, const Value* newValue) const {
+    const std::optional<MemberRecord> found = FindMember(object.Tag(), member);
+    if (!found) {
+        return {kAccessorFailure, Value(), u"no member " + member};
+    }
+    if (found->accessor == nullptr) {
+        return AccessField(object, *found, access, newValue);
+    }
+    SchemaEvaluationRequest request;
+    request.arguments.Append(object);
+    if (newValue != nullptr) {
+        request.arguments.Append(*newValue);
+    }
+    request.access = access;
+    const uint32_t returned = found->accessor(&request);
+    if (returned != request.status) {
+        FakeHost::ReportFault("a member accessor returned a status it did not store");
+    }
+    return {request.status, request.result, request.error.Str()};
 }
 
 SchemaProvider SchemaFake::RegisterProvider(const std::u16string& name) {

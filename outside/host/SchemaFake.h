@@ -2,13 +2,15 @@
 // and for the classes a component defines, a registry of providers, classes and members, value
 // conversion, and an evaluator that knows one form of expression:
 // `Data.GetList("NAME").Contains(Variable)` over the host's data lists, optionally joined with
-// empty quoted literals by "+". Every call is recorded with the host's log under "Schema::<entry>".
+// empty quoted literals by "+". A test plays a script with the member access below. Every call is
+// recorded with the host's log under "Schema::<entry>".
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ class SchemaFake : public FakeInterface, public CurrentFake<SchemaFake> {
         std::u16string defaultText;
     };
 
+    // What a script's access to a member gives: the accessor's status, result and error text, or
+    // for a field member the field read (numbers as doubles, texts as strings).
+    struct MemberAccess {
+        uint32_t status = kAccessorFailure;
+        Value result;
+        std::u16string error;
+    };
+
     SchemaFake();
     SchemaFake(const SchemaFake&) = delete;
     SchemaFake& operator=(const SchemaFake&) = delete;
@@ -57,6 +67,19 @@ class SchemaFake : public FakeInterface, public CurrentFake<SchemaFake> {
     const ClassRecord* FindClass(const std::u16string& name) const;
     static const ClassRecord& RecordOf(SchemaClass cls);
 
+    // A script reading or writing the member of the object, as the host's scripting does: through
+    // the member's accessor, or at its field offset inside the object the value's payload points
+    // to. The object's tag names its class; an unknown class or member fails.
+    MemberAccess AccessMember(const Value& object, const std::u16string& member, uint32_t access,
+                              const Value* newValue = nullptr) const;
+    MemberAccess ReadMember(const Value& object, const std::u16string& member) const {
+        return AccessMember(object, member, kMemberRead);
+    }
+    MemberAccess WriteMember(const Value& object, const std::u16string& member,
+                             const Value& newValue) const {
+        return AccessMember(object, member, kMemberWrite, &newValue);
+    }
+
     // What the entries do.
     SchemaProvider RegisterProvider(const std::u16string& name);
     uint32_t TypeIdOf(const std::u16string& className) const;
@@ -72,6 +95,7 @@ class SchemaFake : public FakeInterface, public CurrentFake<SchemaFake> {
 
   private:
     SchemaClass AddClass(ClassRecord record);
+    std::optional<MemberRecord> FindMember(uint32_t typeId, const std::u16string& name) const;
 
     mutable std::mutex mutex_;
     std::deque<ClassRecord> classes_;  // a class handle is the address of its record

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <set>
-#include <sstream>
+#include <string>
 
 #include "outside/host/FakeHost.h"
 #include "outside/host/LoadedComponent.h"
 #include "tests/scanner/EngineHostTest.h"
 #include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/ExportedSymbols.h"
 
 namespace qnd::test {
 namespace {
@@ -23,18 +21,8 @@ TEST(EngineExports, IdentifierAndLoadFlagNeedNoInitialise) {
 }
 
 TEST(EngineExports, LibraryExportsExactlyItsThreeEntryPoints) {
-    const std::string command = "nm -D --defined-only '" + kEngineLibrary + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> names;
-    std::array<char, 512> line;
-    while (fgets(line.data(), line.size(), pipe.get()) != nullptr) {
-        std::istringstream fields(line.data());
-        std::string address, type, name;
-        fields >> address >> type >> name;
-        names.insert(name);
-    }
-    EXPECT_EQ(names, (std::set<std::string>{"GetUUID", "Initialise", "UserControlLoad"}));
+    EXPECT_EQ(ExportedSymbols(kEngineLibrary),
+              (std::set<std::string>{"GetUUID", "Initialise", "UserControlLoad"}));
 }
 
 TEST(EngineRegistration, InitialiseReturnsTheRegisterStatusUnchanged) {
@@ -52,24 +40,7 @@ TEST(EngineRegistration, TableWithoutRegisterEntryGivesItsFixedResult) {
 }
 
 TEST_F(EngineHostTest, DescriptorHasItsFieldsAtTheirOffsets) {
-    const void* d = host.Descriptor();
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(At<uint32_t>(d, 0x000), 0x419 + 6 * P);
-    EXPECT_EQ(TextAt(d, 0x004), kEngineId);
-    EXPECT_EQ(TextAt(d, 0x204), u"Quendal AV engine for Halvorn");
-    EXPECT_EQ(At<uint32_t>(d, 0x404), 1u);
-    EXPECT_EQ(At<uint8_t>(d, 0x408), 0u);
-    EXPECT_EQ(At<uint32_t>(d, 0x409), 0u);
-    EXPECT_EQ(At<const void*>(d, 0x40D), d);
-    for (size_t callback = 1; callback <= 2; ++callback) {
-        EXPECT_NE(At<uintptr_t>(d, 0x40D + callback * P), 0u);
-    }
-    EXPECT_EQ(At<uint32_t>(d, 0x40D + 3 * P), 0u);
-    for (size_t callback = 0; callback < 3; ++callback) {
-        EXPECT_NE(At<uintptr_t>(d, 0x411 + (3 + callback) * P), 0u);
-    }
-    EXPECT_EQ(At<uint32_t>(d, 0x411 + 6 * P), 0u);
-    EXPECT_EQ(At<uint32_t>(d, 0x415 + 6 * P), 0u);
+    ExpectDescriptorLayout(host.Descriptor(), kEngineId, u"Quendal AV engine for Halvorn", 0);
 }
 
 TEST_F(EngineHostTest, CallbacksReturnZeroAndStartRunsWithoutInterfaces) {

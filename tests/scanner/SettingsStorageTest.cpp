@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -287,6 +288,18 @@ TEST_F(SettingsStorage, RemovedEntriesDoNotComeBackAtTheNextLoad) {
     EXPECT_FALSE(loaded.Settings().ResultActions.Entries.contains(11));
     EXPECT_EQ(loaded.Settings().Http.ResultPages.Pages,
               (std::map<uint32_t, std::u16string>{{1, u"Virus.html"}}));
+}
+
+TEST_F(SettingsStorage, StoredMappingToAnotherFileLoadsAsTheDefaultPage) {
+    FreshPlugin saved;
+    saved.Settings().Http.ResultPages.Pages = {{1, u"Virus.html"}, {3, u"Suspicious.html"}};
+    Save(saved);
+    store.PutString(std::u16string(kPages) + u"\\00000003", u"Filename", u"..\\QndEng.so");
+
+    FreshPlugin loaded;
+    loaded.LoadSettings();
+    EXPECT_EQ(loaded.Settings().Http.ResultPages.Pages,
+              (std::map<uint32_t, std::u16string>{{1, u"Virus.html"}, {3, u"BlockPage.html"}}));
 }
 
 TEST_F(SettingsStorage, ScanTotalsAreSavedButNeverLoaded) {

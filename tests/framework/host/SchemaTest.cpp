@@ -34,7 +34,9 @@ std::vector<uintptr_t> RecordingTable() {
     return entries;
 }
 
-void QND_HOSTCALL Accessor(SchemaEvaluationRequest*) {}
+uint32_t QND_HOSTCALL Accessor(SchemaEvaluationRequest*) {
+    return kAccessorSuccess;
+}
 
 const auto provider = reinterpret_cast<SchemaProvider>(0x10);
 const auto cls = reinterpret_cast<SchemaClass>(0x20);

@@ -1,0 +1,20 @@
+// Everything the console knows of the engine, as its last messages said it.
+#pragma once
+
+#include "console/EngineReports.h"
+#include "scanner/records/PluginSettings.h"
+
+namespace qnd {
+
+struct ConsoleState {
+    EngineFlags Engine;
+    EngineConfiguration Configuration;
+    DatabaseInfo Database;
+    PluginSettings Settings;
+    ScanActivity Activity;
+    ConsoleRights Rights;
+    // Set once the host offers its data-list chooser.
+    bool DataListAvailable = false;
+};
+
+}  // namespace qnd

@@ -1,0 +1,145 @@
+#include "console/ConsoleStateModel.h"
+
+#include <initializer_list>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "console/ConsolePanel.h"
+#include "framework/host/ConsoleConnections.h"
+#include "scanner/records/ConsoleMessageCode.h"
+
+namespace qnd {
+namespace {
+
+std::u16string_view TextOrEmpty(const char16_t* text) {
+    return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+}
+
+// The registry of this module holds the links to the engine.
+void SendToEngine(uint16_t code, std::initializer_list<std::u16string_view> texts) {
+    MessageStream stream;
+    stream.SetMessageCode(code);
+    for (const std::u16string_view text : texts) {
+        stream.WriteWideString(text);
+    }
+    BroadcastToConsoles(stream);
+}
+
+void DeleteEventCopy(uintptr_t, intptr_t second) {
+    delete reinterpret_cast<MessageStream*>(second);
+}
+
+// The copy of an update event that travels with the window message; null when no memory.
+std::unique_ptr<MessageStream> CopyOfMessage(const MessageStream& stream) {
+    try {
+        return std::make_unique<MessageStream>(stream.Data(), stream.TotalLength());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void PostToPanel(uint16_t code, intptr_t value, std::unique_ptr<MessageStream> eventCopy) {
+    if (eventCopy != nullptr) {
+        value = reinterpret_cast<intptr_t>(eventCopy.get());
+    }
+    const bool posted = PostWindowMessage(PanelWindow(), kEngineReportWindowMessage, code, value,
+                                          eventCopy == nullptr ? nullptr : DeleteEventCopy);
+    if (posted) {
+        eventCopy.release();  // the panel deletes it now
+    }
+}
+
+}  // namespace
+
+ConsoleStateModel& ConsoleStateModel::Instance() {
+    static ConsoleStateModel model;
+    return model;
+}
+
+template <class Modify>
+void ConsoleStateModel::Change(Modify modify) {
+    const WriteLockGuard lock(lock_);
+    modify(state_);
+}
+
+void ConsoleStateModel::HandleEngineMessage(ConnectionId, MessageStream& stream) {
+    const uint16_t code = stream.GetMessageCode();
+    const intptr_t value = Apply(code, stream);
+    PostToPanel(code, value, code == kMessageUpdateEvent ? CopyOfMessage(stream) : nullptr);
+}
+
+intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
+    switch (code) {
+        case kMessageFullState: {
+            const FullState full = FullState::Read(stream);
+            Change([&full](ConsoleState& state) {
+                state.Engine = full.Engine;
+                state.Configuration = full.Configuration;
+                state.Database = full.Database;
+                state.Database.BasesDate = full.Statistics.BasesDate;
+                state.Settings = full.Settings;
+                state.Activity = full.Statistics.Activity;
+                state.Rights = full.Rights;
+            });
+            return 0;
+        }
+        case kMessageStatistics: {
+            const StatisticsBlock block = StatisticsBlock::Read(stream);
+            Change([&block](ConsoleState& state) {
+                state.Activity = block.Activity;
+                state.Database.BasesDate = block.BasesDate;
+            });
+            return 0;
+        }
+        case kMessageSettings: {
+            PluginSettings settings;
+            settings.Read(stream);
+            Change([&settings](ConsoleState& state) { state.Settings = settings; });
+            return 0;
+        }
+        case kMessageDatabaseInfo: {
+            const DatabaseInfo database = DatabaseInfo::Read(stream);
+            Change([&database](ConsoleState& state) { state.Database = database; });
+            return 0;
+        }
+        case kMessageUpdateEvent:
+            // Only checked here: the panel reads its copy.
+            UpdateEvent::Read(stream);
+            return 0;
+        case kMessageUpdateFinished: {
+            const UpdateFinished finished = UpdateFinished::Read(stream);
+            Change(
+                [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; });
+            return static_cast<intptr_t>(finished.Result);
+        }
+        case kMessageEngineStatus: {
+            const EngineFlags engine = EngineFlags::Read(stream);
+            Change([&engine](ConsoleState& state) { state.Engine = engine; });
+            return 0;
+        }
+        case kMessageBlockPageSaved:
+            return static_cast<intptr_t>(stream.ReadUInt32());
+        default:
+            return 0;
+    }
+}
+
+void ConsoleStateModel::SaveBlockPage(const char16_t* name, const char16_t* html) {
+    SendToEngine(kMessageSaveBlockPage, {TextOrEmpty(name), TextOrEmpty(html)});
+}
+
+void ConsoleStateModel::DeleteBlockPage(const char16_t* name) {
+    SendToEngine(kMessageDeleteBlockPage, {TextOrEmpty(name)});
+}
+
+void ConsoleStateModel::SetDataListAvailable() {
+    Change([](ConsoleState& state) { state.DataListAvailable = true; });
+}
+
+ConsoleState ConsoleStateModel::Snapshot() {
+    const WriteLockGuard lock(lock_);
+    return state_;
+}
+
+}  // namespace qnd

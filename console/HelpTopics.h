@@ -1,0 +1,15 @@
+// The console's help: its help file, registered from the module's folder, and its topics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qnd {
+
+// "help://<help set>/<topic>".
+std::u16string FormatHelpUrl(const char16_t* helpSet, const char16_t* topic);
+uint32_t ShowHelpTopic(const char16_t* helpSet, const char16_t* topic);
+// Registers the file of that name in this module's folder; nothing when the folder is unknown.
+void RegisterModuleHelpFile(const char16_t* fileName, const char16_t* helpSet);
+
+}  // namespace qnd

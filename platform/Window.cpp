@@ -1,0 +1,94 @@
+#include "platform/Window.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/WindowMessageQueue.h"
+
+namespace qnd {
+namespace {
+
+struct WindowEntry {
+    Window* window;
+    std::shared_ptr<WindowMessageQueue> queue;
+};
+
+// Every live window of the module by handle; handles are never reused.
+struct WindowRegistry {
+    std::mutex mutex;
+    std::map<WindowHandle, WindowEntry> windows;
+    WindowHandle lastHandle = 0;
+};
+
+WindowRegistry& Registry() {
+    static WindowRegistry registry;
+    return registry;
+}
+
+Window* FindWindow(WindowHandle handle) {
+    WindowRegistry& registry = Registry();
+    const std::lock_guard lock(registry.mutex);
+    const auto found = registry.windows.find(handle);
+    return found == registry.windows.end() ? nullptr : found->second.window;
+}
+
+}  // namespace
+
+Window::Window() : queue_(WindowMessageQueue::ForThisThread()) {
+    WindowRegistry& registry = Registry();
+    const std::lock_guard lock(registry.mutex);
+    handle_ = ++registry.lastHandle;
+    registry.windows.emplace(handle_, WindowEntry{this, queue_});
+}
+
+Window::~Window() {
+    Destroy();
+}
+
+void Window::Destroy() {
+    if (handle_ == 0) {
+        return;
+    }
+    {
+        WindowRegistry& registry = Registry();
+        const std::lock_guard lock(registry.mutex);
+        registry.windows.erase(handle_);
+    }
+    // Posts to the handle fail from here on, so this catches every message it was ever given.
+    queue_->DiscardFor(handle_);
+    handle_ = 0;
+}
+
+bool IsWindow(WindowHandle window) {
+    return window != 0 && FindWindow(window) != nullptr;
+}
+
+bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t first, intptr_t second,
+                       DiscardPostedMessage discard) {
+    WindowRegistry& registry = Registry();
+    const std::lock_guard lock(registry.mutex);
+    const auto found = registry.windows.find(window);
+    if (found == registry.windows.end()) {
+        return false;
+    }
+    // Queued under the registry lock, so a concurrent Destroy either refuses or discards it.
+    found->second.queue->Push({window, message, first, second, discard});
+    return true;
+}
+
+size_t DispatchPostedMessages() {
+    const std::shared_ptr<WindowMessageQueue> queue = WindowMessageQueue::ForThisThread();
+    size_t delivered = 0;
+    while (const std::optional<PostedMessage> posted = queue->Pop()) {
+        Window* const window = FindWindow(posted->window);
+        if (window == nullptr) {
+            posted->Discard();
+            continue;
+        }
+        window->OnMessage(posted->message, posted->first, posted->second);
+        ++delivered;
+    }
+    return delivered;
+}
+
+}  // namespace qnd

@@ -1,0 +1,45 @@
+// The posted messages of one thread's windows, waiting for that thread to dispatch them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/Window.h"
+
+namespace qnd {
+
+struct PostedMessage {
+    WindowHandle window;
+    uint32_t message;
+    uintptr_t first;
+    intptr_t second;
+    DiscardPostedMessage discard;
+
+    void Discard() const;
+};
+
+class WindowMessageQueue {
+  public:
+    // The calling thread's queue, made on first use; windows keep it alive.
+    static std::shared_ptr<WindowMessageQueue> ForThisThread();
+
+    WindowMessageQueue() = default;
+    // Discards whatever was never delivered.
+    ~WindowMessageQueue();
+    WindowMessageQueue(const WindowMessageQueue&) = delete;
+    WindowMessageQueue& operator=(const WindowMessageQueue&) = delete;
+
+    void Push(const PostedMessage& message);
+    std::optional<PostedMessage> Pop();
+    // Discards the messages posted to that window.
+    void DiscardFor(WindowHandle window);
+
+  private:
+    std::mutex mutex_;
+    std::deque<PostedMessage> messages_;
+};
+
+}  // namespace qnd

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "console/ConsolePanel.h"
+#include "console/ConsoleStateModel.h"
+#include "framework/host/ConsoleConnections.h"
+#include "framework/host/HostCommunications.h"
+#include "outside/host/HostCommunicationsFake.h"
+#include "outside/host/OfferedInterfaceRecord.h"
+#include "platform/Window.h"
+#include "tests/console/EngineMessages.h"
+
+namespace qnd::test {
+namespace {
+
+struct Posted {
+    uint32_t message;
+    uintptr_t first;
+    intptr_t second;
+    bool operator==(const Posted&) const = default;
+};
+
+void PrintTo(const Posted& posted, std::ostream* out) {
+    *out << "(" << posted.message << ", " << posted.first << ", " << posted.second << ")";
+}
+
+// Records what reaches it and keeps the update-event copies it is handed, as the panel owns them.
+class RecordingPanel : public Window {
+  public:
+    intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
+        if (message == kEngineReportWindowMessage && first == 101 && second != 0) {
+            eventCopies.emplace_back(reinterpret_cast<MessageStream*>(second));
+            second = 1;
+        }
+        posted.push_back({message, first, second});
+        return 0;
+    }
+    std::vector<Posted> posted;
+    std::vector<std::unique_ptr<MessageStream>> eventCopies;
+};
+
+MessageStream FullStateMessage(uint32_t panelRight) {
+    MessageStream stream = Message(1);
+    stream.WriteByte(1);
+    stream.WriteByte(1);
+    stream.WriteByte(0);
+    for (const char16_t* text :
+         {u"8.1.0.1", u"C:\\Q\\Bin", u"C:\\Q\\Up", u"C:\\Q\\Bases", u"C:\\Q\\Bases\\Temp"}) {
+        stream.WriteWideString(text);
+    }
+    stream.WriteUInt32(2);
+    stream.WriteUInt32(12);
+    stream.WriteByte(1);
+    stream.WriteUInt32(64);
+    stream.WriteUInt32(32);
+    stream.WriteUInt32(4321);
+    const auto date = DateBytes(2023, 1, 2);
+    stream.WriteBytes(date.data(), 16);
+    ChangedSettings().Write(stream);
+    WriteStatisticsBlock(stream, u"Idle", 2024);
+    stream.WriteUInt32(panelRight);
+    stream.WriteUInt32(0);
+    stream.WriteUInt32(5);
+    return stream;
+}
+
+MessageStream StatisticsMessage() {
+    MessageStream stream = Message(4);
+    WriteStatisticsBlock(stream, u"Updating...", 2025);
+    return stream;
+}
+
+MessageStream SettingsMessage() {
+    MessageStream stream = Message(5);
+    ChangedSettings().Write(stream);
+    return stream;
+}
+
+MessageStream DatabaseMessage() {
+    MessageStream stream = Message(10);
+    stream.WriteUInt32(777);
+    const auto date = DateBytes(2026, 3, 4);
+    stream.WriteBytes(date.data(), 16);
+    return stream;
+}
+
+MessageStream UpdateEventMessage() {
+    MessageStream stream = Message(101);
+    stream.WriteUInt32(3);
+    WriteStatisticsBlock(stream, u"Updating...", 2025);
+    stream.WriteUInt32(9);
+    stream.WriteWideString(u"daily.avc");
+    return stream;
+}
+
+MessageStream UpdateFinishedMessage() {
+    MessageStream stream = Message(102);
+    stream.WriteUInt32(0);
+    stream.WriteWideString(u"Finished signature updates");
+    return stream;
+}
+
+MessageStream EngineStatusMessage() {
+    MessageStream stream = Message(103);
+    stream.WriteByte(1);
+    stream.WriteByte(0);
+    stream.WriteByte(1);
+    return stream;
+}
+
+MessageStream SavedMessage(uint32_t saved) {
+    MessageStream stream = Message(201);
+    stream.WriteUInt32(saved);
+    return stream;
+}
+
+// The message as it would arrive with its last byte missing.
+MessageStream CutShort(const MessageStream& stream) {
+    return MessageStream(stream.Data(), stream.TotalLength() - 1);
+}
+
+void ExpectStateAsConstructed(const ConsoleState& state) {
+    const ConsoleState fresh;
+    EXPECT_EQ(state.Engine, fresh.Engine);
+    EXPECT_EQ(state.Configuration, fresh.Configuration);
+    EXPECT_EQ(state.Database, fresh.Database);
+    EXPECT_EQ(state.Settings, fresh.Settings);
+    EXPECT_EQ(state.Activity, fresh.Activity);
+    EXPECT_EQ(state.Rights, fresh.Rights);
+}
+
+class ConsoleStateModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto owned = std::make_unique<RecordingPanel>();
+        panel = owned.get();
+        KeepPanel(std::move(owned));
+    }
+    void TearDown() override { ReleasePanel(); }
+
+    std::vector<Posted> Handle(MessageStream stream) {
+        model.HandleEngineMessage(1, stream);
+        DispatchPostedMessages();
+        return panel->posted;
+    }
+
+    ConsoleStateModel model;
+    RecordingPanel* panel = nullptr;
+};
+
+TEST_F(ConsoleStateModelTest, StartsWithTheDefaults) {
+    const ConsoleState state = model.Snapshot();
+    EXPECT_EQ(state.Activity.StatusText, u"Ready");
+    EXPECT_EQ(state.Configuration.ScanEngines, 1u);
+    EXPECT_EQ(state.Configuration.ScanThreads, 10u);
+    EXPECT_EQ(state.Configuration.ScanQueueLength, 128u);
+    EXPECT_EQ(state.Configuration.HttpBufferHighWaterKB, 20u);
+    EXPECT_EQ(state.Settings.Options.BigFileSizeMB, 250);
+    EXPECT_TRUE(state.Settings.Mail.ScanSMTPQueue);
+    EXPECT_EQ(state.Rights, ConsoleRights{});
+    EXPECT_FALSE(state.DataListAvailable);
+}
+
+struct AppliedCase {
+    const char* label;
+    std::function<MessageStream()> message;
+    Posted posted;
+    std::function<void(const ConsoleState&)> check;
+};
+
+void PrintTo(const AppliedCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class AppliedTest : public ConsoleStateModelTest,
+                    public ::testing::WithParamInterface<AppliedCase> {};
+
+TEST_P(AppliedTest, MessageChangesItsFieldsAndReachesThePanel) {
+    const AppliedCase& c = GetParam();
+    EXPECT_EQ(Handle(c.message()), (std::vector<Posted>{c.posted}));
+    c.check(model.Snapshot());
+}
+
+void ExpectStatistics(const ConsoleState& state, const std::u16string& status, uint16_t year) {
+    EXPECT_EQ(state.Activity.Counter(ScanCounter::HttpInProgress), 1000u);
+    EXPECT_EQ(state.Activity.Counter(ScanCounter::Pop3Infected), 1008u);
+    EXPECT_TRUE(state.Activity.UpdateRunning);
+    EXPECT_EQ(state.Activity.UpdaterAction, 6u);
+    EXPECT_EQ(state.Activity.UpdatePercent, 40);
+    EXPECT_EQ(state.Activity.UpdateProgressValue, 7);
+    EXPECT_EQ(state.Activity.StatusText, status);
+    EXPECT_EQ(state.Database.BasesDate.year, year);
+    EXPECT_EQ(state.Activity.ThreatsByType.Protocols.at(0).Counts.at(1), 3u);
+    EXPECT_EQ(state.Activity.ThreatsByLevel.Protocols.at(0).Counts.at(4), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCode, AppliedTest,
+    ::testing::Values(
+        AppliedCase{"FullState",
+                    [] { return FullStateMessage(1); },
+                    {2023, 1, 0},
+                    [](const ConsoleState& state) {
+                        EXPECT_TRUE(state.Engine.EngineLoaded);
+                        EXPECT_TRUE(state.Engine.EngineReady);
+                        EXPECT_FALSE(state.Engine.UpdaterLoaded);
+                        EXPECT_EQ(state.Configuration.EngineVersion, u"8.1.0.1");
+                        EXPECT_EQ(state.Configuration.TempDBPath, u"C:\\Q\\Bases\\Temp");
+                        EXPECT_EQ(state.Configuration.ScanThreads, 12u);
+                        EXPECT_TRUE(state.Configuration.RestrictScanQueueLength);
+                        EXPECT_EQ(state.Configuration.HttpBufferHighWaterKB, 32u);
+                        EXPECT_EQ(state.Database.SignatureCount, 4321u);
+                        EXPECT_EQ(state.Settings, ChangedSettings());
+                        // The statistics block's date comes last and wins.
+                        ExpectStatistics(state, u"Idle", 2024);
+                        EXPECT_EQ(state.Rights, (ConsoleRights{1, 0, 5}));
+                    }},
+        AppliedCase{"Statistics",
+                    StatisticsMessage,
+                    {2023, 4, 0},
+                    [](const ConsoleState& state) {
+                        ExpectStatistics(state, u"Updating...", 2025);
+                        EXPECT_EQ(state.Database.SignatureCount, 0u);
+                        EXPECT_EQ(state.Settings, PluginSettings{});
+                    }},
+        AppliedCase{"Settings",
+                    SettingsMessage,
+                    {2023, 5, 0},
+                    [](const ConsoleState& state) {
+                        EXPECT_EQ(state.Settings, ChangedSettings());
+                        EXPECT_EQ(state.Activity, ScanActivity{});
+                    }},
+        AppliedCase{"DatabaseOnly",
+                    DatabaseMessage,
+                    {2023, 10, 0},
+                    [](const ConsoleState& state) {
+                        EXPECT_EQ(state.Database.SignatureCount, 777u);
+                        EXPECT_EQ(state.Database.BasesDate.year, 2026);
+                        EXPECT_EQ(state.Activity, ScanActivity{});
+                        EXPECT_EQ(state.Engine, EngineFlags{});
+                    }},
+        AppliedCase{"UpdateStartedChangesNothing",
+                    [] { return Message(100); },
+                    {2023, 100, 0},
+                    ExpectStateAsConstructed},
+        AppliedCase{"UpdateFinished",
+                    UpdateFinishedMessage,
+                    {2023, 102, 0},
+                    [](const ConsoleState& state) {
+                        EXPECT_EQ(state.Activity.StatusText, u"Finished signature updates");
+                        EXPECT_EQ(state.Activity.UpdatePercent, 0);
+                    }},
+        AppliedCase{"EngineStatus",
+                    EngineStatusMessage,
+                    {2023, 103, 0},
+                    [](const ConsoleState& state) {
+                        EXPECT_EQ(state.Engine, (EngineFlags{true, false, true}));
+                        EXPECT_EQ(state.Configuration, EngineConfiguration{});
+                    }},
+        AppliedCase{
+            "NotSaved", [] { return SavedMessage(0); }, {2023, 201, 0}, ExpectStateAsConstructed},
+        AppliedCase{
+            "Saved", [] { return SavedMessage(1); }, {2023, 201, 1}, ExpectStateAsConstructed},
+        AppliedCase{
+            "UnknownCode", [] { return Message(7); }, {2023, 7, 0}, ExpectStateAsConstructed}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ConsoleStateModelTest, UpdateFinishedPassesTheResult) {
+    MessageStream stream = Message(102);
+    stream.WriteUInt32(32);
+    stream.WriteWideString(u"Proxy authorization failed");
+    EXPECT_EQ(Handle(stream), (std::vector<Posted>{{2023, 102, 32}}));
+}
+
+TEST_F(ConsoleStateModelTest, UpdateEventHandsThePanelACopyOfTheWholeMessage) {
+    const MessageStream sent = UpdateEventMessage();
+    EXPECT_EQ(Handle(sent), (std::vector<Posted>{{2023, 101, 1}}));
+    ASSERT_EQ(panel->eventCopies.size(), 1u);
+    const MessageStream& copy = *panel->eventCopies[0];
+    ASSERT_EQ(copy.TotalLength(), sent.TotalLength());
+    EXPECT_TRUE(std::equal(sent.Data(), sent.Data() + sent.TotalLength(), copy.Data()));
+    EXPECT_EQ(copy.ReadPosition(), MessageStream::kHeaderSize);
+    ExpectStateAsConstructed(model.Snapshot());
+}
+
+TEST_F(ConsoleStateModelTest, UpdateEventCopyIsFreedWhenThePanelGoesFirst) {
+    MessageStream sent = UpdateEventMessage();
+    model.HandleEngineMessage(1, sent);
+    ReleasePanel();
+    EXPECT_EQ(DispatchPostedMessages(), 0u);  // the sanitizer build sees a leak otherwise
+}
+
+TEST_F(ConsoleStateModelTest, WithoutAPanelMessagesStillChangeTheModel) {
+    ReleasePanel();
+    MessageStream event = UpdateEventMessage();
+    model.HandleEngineMessage(1, event);
+    MessageStream database = DatabaseMessage();
+    model.HandleEngineMessage(1, database);
+    EXPECT_EQ(DispatchPostedMessages(), 0u);
+    EXPECT_EQ(model.Snapshot().Database.SignatureCount, 777u);
+}
+
+struct MalformedCase {
+    const char* label;
+    std::function<MessageStream()> message;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class MalformedTest : public ConsoleStateModelTest,
+                      public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedTest, CutShortMessageChangesNothingAndPostsNothing) {
+    MessageStream cut = CutShort(GetParam().message());
+    EXPECT_THROW(model.HandleEngineMessage(1, cut), MessageStreamError);
+    EXPECT_EQ(DispatchPostedMessages(), 0u);
+    ExpectStateAsConstructed(model.Snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCodeWithValues, MalformedTest,
+                         ::testing::Values(MalformedCase{"FullState",
+                                                         [] { return FullStateMessage(1); }},
+                                           MalformedCase{"Statistics", StatisticsMessage},
+                                           MalformedCase{"Settings", SettingsMessage},
+                                           MalformedCase{"Database", DatabaseMessage},
+                                           MalformedCase{"UpdateEvent", UpdateEventMessage},
+                                           MalformedCase{"UpdateFinished", UpdateFinishedMessage},
+                                           MalformedCase{"EngineStatus", EngineStatusMessage},
+                                           MalformedCase{"Saved", [] { return SavedMessage(1); }}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ConsoleStateModelTest, ValueOfAnotherTypeChangesNothing) {
+    MessageStream stream = Message(103);
+    stream.WriteByte(1);
+    stream.WriteUInt32(1);  // a byte belongs here
+    stream.WriteByte(1);
+    EXPECT_THROW(model.HandleEngineMessage(1, stream), MessageStreamError);
+    EXPECT_EQ(model.Snapshot().Engine, EngineFlags{});
+}
+
+class BlockPageStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        HostCommunications::Bind(OfferedInterfaceRecord::For(communications).Data());
+        AddConsoleConnection(9);
+    }
+
+    // The one message sent, read past its header.
+    MessageStream Sent() {
+        const auto sends = communications.Sends();
+        EXPECT_EQ(sends.size(), 1u);
+        EXPECT_EQ(sends.at(0).connection, 9u);
+        return MessageStream(sends.at(0).bytes.data(),
+                             static_cast<uint32_t>(sends.at(0).bytes.size()));
+    }
+
+    HostCommunicationsFake communications;
+    ConsoleStateModel model;
+};
+
+TEST_F(BlockPageStoreTest, SaveSendsTheNameThenTheHtmlAsWideTexts) {
+    BlockPageStore& store = model;
+    store.SaveBlockPage(u"Page.html", u"<p>${URL}</p>");
+    MessageStream sent = Sent();
+    EXPECT_EQ(sent.GetMessageCode(), 200u);
+    EXPECT_EQ(sent.Data()[MessageStream::kHeaderSize], MessageStream::kTagWideString);
+    EXPECT_EQ(sent.ReadWideString(), u"Page.html");
+    EXPECT_EQ(sent.ReadWideString(), u"<p>${URL}</p>");
+    EXPECT_EQ(sent.ReadPosition(), sent.TotalLength());
+}
+
+TEST_F(BlockPageStoreTest, DeleteSendsTheNameOnly) {
+    model.DeleteBlockPage(u"Old.html");
+    MessageStream sent = Sent();
+    EXPECT_EQ(sent.GetMessageCode(), 202u);
+    EXPECT_EQ(sent.ReadWideString(), u"Old.html");
+    EXPECT_EQ(sent.ReadPosition(), sent.TotalLength());
+}
+
+}  // namespace
+}  // namespace qnd::test
