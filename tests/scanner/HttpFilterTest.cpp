@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "outside/host/EventManagementFake.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpFilterDriver.h"
 #include "outside/host/SchemaFake.h"
@@ -78,6 +79,7 @@ class HttpFilterTest : public InstalledComponentTest {
         Install({.updater = true, .bases = true});
         host.Offer(httpHost);
         host.Offer(schema);
+        host.Offer(events);
         Start();
         statistics.AssignCounterIds(100);
         driver = std::make_unique<HttpFilterDriver>(httpHost);
@@ -127,6 +129,7 @@ class HttpFilterTest : public InstalledComponentTest {
 
     HTTPFilterHostFake httpHost;
     SchemaFake schema;
+    EventManagementFake events;
     std::unique_ptr<HttpFilterDriver> driver;
 };
 
@@ -200,6 +203,40 @@ TEST_F(HttpFilterTest, BlockPagesComeFromTheirTemplateAndOnlyUnderAPlainPageName
     EXPECT_EQ(driver->Transcript(infected).Body(),
               "http://a.test/|http://a.test/|session &lt;1&gt;|virus|Infected|${NONE}");
     EXPECT_EQ(driver->Transcript(suspicious).Body(), "default Suspicious");
+}
+
+// A connection whose script objects the scan result event can carry.
+HttpConnectionScript ScriptedConnection(HttpExchange exchange) {
+    HttpConnectionScript script;
+    script.user = Value::Word(HttpConnection::kSessionTag, 1);
+    script.otherProperties[FilterProperty::kHttpRequest] = Value::Word(0x00020000, 2);
+    script.otherProperties[FilterProperty::kHttpResponse] = Value::Word(0x00020000, 4);
+    script.exchanges.push_back(std::move(exchange));
+    return script;
+}
+
+TEST_F(HttpFilterTest, AScriptCanAllowTheBodyOrReplaceTheBlockPage) {
+    StartProxy();
+    std::u16string content;
+    events.HandleRaises([&](const EventManagementFake::RaisedEvent& event) {
+        const Value& scanResult = *event.Parameter(u"ScanResult");
+        if (content.empty()) {
+            schema.WriteMember(scanResult, u"Action", Value::Double(1));
+        } else {
+            schema.WriteMember(scanResult, u"ResponseContent", Value::String(content));
+        }
+        return EventManagementFake::Answer{1, 0};
+    });
+    const std::string suspicious = "QND-STANDIN-RESULT:3;";
+    const auto allowed = driver->Open(ScriptedConnection(Response(suspicious)));
+    ASSERT_TRUE(driver->WaitClosed(allowed));
+    EXPECT_EQ(driver->Transcript(allowed).Body(), suspicious);
+    content = u"<p>${URL} held by a script</p>";
+    const auto replaced = driver->Open(ScriptedConnection(Response(suspicious)));
+    ASSERT_TRUE(driver->WaitClosed(replaced));
+    EXPECT_EQ(driver->Transcript(replaced).Body(),
+              "<p>http://www.example.test/file.bin held by a script</p>");
+    EXPECT_EQ(events.Raised().size(), 2u);
 }
 
 struct DecisionCase {
