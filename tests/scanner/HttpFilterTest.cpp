@@ -313,7 +313,7 @@ TEST_F(HttpFilterTest, ALongFileScanKeepsTheClientAliveByDripfeedAndEndsWithTheW
     StartProxy();
     const std::string body = "QND-STANDIN-DELAY:1500;" + CleanBytes(100000);
     const auto id = driver->Open(Response(body));
-    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return driver->Clock().PendingTimers() != 0; }));
     // Far longer than the dripfeed needs to run what is held down to its last bytes.
     for (int step = 0; step < 250 && ScansInFlight() == 1; ++step) {
         driver->Advance(20);
@@ -461,7 +461,10 @@ TEST_P(CloseDuringScan, CancelsTheScanAndLeavesNothingBehind) {
         driver->Open(Response("QND-STANDIN-DELAY:60000;" + CleanBytes(GetParam().size)));
     ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 1; }));
     EXPECT_EQ(statistics.ReadCounter(kInProgress), 1u);
-    driver->Advance(GetParam().advanceBeforeClose);
+    if (GetParam().advanceBeforeClose != 0) {
+        ASSERT_TRUE(WaitUntil([&] { return driver->Clock().PendingTimers() != 0; }));
+        driver->Advance(GetParam().advanceBeforeClose);
+    }
     const std::u16string spool = LastScan().Path;
     driver->Disconnect(id);
     ASSERT_TRUE(driver->WaitClosed(id));
