@@ -1,12 +1,12 @@
 #include "scanner/EngineEvents.h"
 
+#include "scanner/ScanJob.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
 
-uint32_t RouteScanEvent(void*, uint32_t, const EngineEventParameters&) {
-    // No scan context exists yet: the filters' contexts are looked up here by their pointer.
-    return 0;
+uint32_t RouteScanEvent(void* context, uint32_t code, const EngineEventParameters& parameters) {
+    return ScanJobs::Route(context, code, parameters);
 }
 
 uint32_t QND_HOSTCALL EngineScanEventCallback(uint32_t code, EngineEventParameter parameter1,

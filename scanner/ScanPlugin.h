@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <semaphore>
@@ -25,6 +26,10 @@
 #include "scanner/records/PluginSettings.h"
 
 namespace qnd {
+
+class HttpScanContext;
+class ScanContext;
+class Value;
 
 // The component's own values, kept under the root key of its settings.
 struct EngineConfiguration {
@@ -156,6 +161,14 @@ class ScanPlugin {
         counters_.Change(StatisticsCounter::Pop3InProgress, change);
     }
     StatisticsCounters& Counters() { return counters_; }
+
+    // The context of the session the host's session value names, registered on first use; no
+    // reference is added for the caller. Null when the key is another filter's session. Takes
+    // the settings write lock.
+    HttpScanContext* OpenHttpScanContext(const Value& session);
+    // Session end: detaches the context and drops the registry's reference, with those of the
+    // continuations still waiting for it. Takes the settings write lock.
+    void ReleaseScanContext(ScanContext* context);
     // The statistics block of the state, statistics and update-event messages. Needs its caller
     // to hold the settings lock, for reading at least.
     void WriteStatisticsBlock(MessageStream& stream) const;
@@ -284,6 +297,9 @@ class ScanPlugin {
     // Exists from start on when the queue was restricted then; never recreated.
     std::unique_ptr<std::counting_semaphore<>> scanSlots_;
     PluginSettings settings_;
+    // The session contexts by session key, each holding the reference it was made with.
+    // Guarded by the settings lock.
+    std::map<uint32_t, ScanContext*> scanContexts_;
     mutable ReadWriteLock settingsLock_;
     // Last, so that it is destroyed first: its threads use everything above.
     UpdateActivity updateActivity_;

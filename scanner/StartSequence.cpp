@@ -11,6 +11,7 @@
 #include "framework/host/SecurableObjectRegistration.h"
 #include "framework/util/SystemTime.h"
 #include "scanner/ConsoleRights.h"
+#include "scanner/HttpFilter.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptEvents.h"
@@ -73,7 +74,8 @@ void ScanPlugin::Start() {
     DeclareScriptEvents();
     CreateScanQueue();
     RegisterScheduledTasks();
-    // The HTTP, SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
+    RegisterHTTPFilter();
+    // The SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
     RegisterStatisticsProvider();
     StartEngineAndUpdater();
 }

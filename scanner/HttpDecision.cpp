@@ -1,0 +1,134 @@
+// The decision on a scanned HTTP response and the release of its held body.
+#include "framework/host/FilterProperties.h"
+#include "framework/host/HTTPFilterHost.h"
+#include "framework/util/TextConversion.h"
+#include "framework/util/TextFile.h"
+#include "scanner/BlockPage.h"
+#include "scanner/HttpScanContext.h"
+#include "scanner/ScanResultRecord.h"
+#include "scanner/ScriptEvents.h"
+#include "scanner/records/BlockPageName.h"
+
+namespace qnd {
+namespace {
+
+constexpr uint32_t kStatusBlocked = 403;
+
+}  // namespace
+
+void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
+    scanRunning_ = false;
+    // A dripfeed still waiting with the host finds no scan and stops.
+    ScanId = 0;
+    LastResult = outcome.Result;
+    DetectedType = outcome.DetectedType;
+    DetectedLevel = outcome.DetectedLevel;
+    DetectedName = outcome.DetectedName;
+    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
+        Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
+            url_.c_str(), LastResult);
+        SendAllHeldData(connection);
+    } else {
+        Decide(connection);
+    }
+    Reset();
+    Log(kLogTrace, u"Scan complete, releasing scan object");
+}
+
+void HttpScanContext::Decide(FilterConnection connection) {
+    const auto entry = Actions.Entries.find(static_cast<uint32_t>(LastResult));
+    ScanResultRecord event;
+    event.Action = static_cast<int32_t>(entry != Actions.Entries.end() ? entry->second.Action
+                                                                       : ScanAction::Block);
+    event.Result = LastResult;
+    RaiseHTTPScanResultEvent(SessionText, connection, event);
+    LastResult = event.Result;
+    const int32_t action = event.Action;
+    // Only an explicit Allow lets the body out; any other value blocks.
+    if (action == static_cast<int32_t>(ScanAction::Allow)) {
+        Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
+            url_.c_str(), LastResult);
+        SendAllHeldData(connection);
+    } else if (headSent_) {
+        AbortBlocked(connection);
+    } else {
+        SendBlockPage(connection, event.ResponseContent.Str());
+    }
+}
+
+void HttpScanContext::SendBlockPage(FilterConnection connection,
+                                    const std::u16string& scriptContent) {
+    Log(kLogWarning,
+        u"%s has been scanned and is not clean (result=%u, virus=\"%s\").  Sending error page",
+        url_.c_str(), LastResult, DetectedName.c_str());
+    RespondWithBlockPage(connection, scriptContent);
+}
+
+void HttpScanContext::AbortBlocked(FilterConnection connection) {
+    Log(kLogWarning,
+        u"%s has been scanned and is not clean (result=%u, virus=\"%s\").  Aborting "
+        u"connection, since response already sent",
+        url_.c_str(), LastResult, DetectedName.c_str());
+    HTTPFilterHost::AbortConnection(connection);
+}
+
+void HttpScanContext::RespondWithBlockPage(FilterConnection connection,
+                                           const std::u16string& scriptContent) {
+    const std::string page =
+        FillBlockPage(BlockPageTemplate(scriptContent),
+                      {DetectedName, url_, SessionText, DetectedType, DetectedLevel, LastResult});
+    const HeaderList headers = BlockPageHeaders(page.size());
+    if (HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                  headers.Build()) != 0) {
+        Abandon(connection, u"Unable to set the block page headers, aborting");
+        return;
+    }
+    HTTPFilterHost::SendResponse(connection, kStatusBlocked,
+                                 reinterpret_cast<const uint8_t*>(page.data()),
+                                 static_cast<uint32_t>(page.size()));
+    HTTPFilterHost::SendData(connection, nullptr, 0);
+}
+
+std::string HttpScanContext::BlockPageTemplate(const std::u16string& scriptContent) const {
+    if (!scriptContent.empty()) {
+        return WideToUtf8(scriptContent);
+    }
+    std::u16string name = http_.GetBlockPageForResult(LastResult);
+    if (!IsBlockPageName(name)) {
+        Log(kLogWarning, u"Block page name \"%s\" is not a page name; using %s", name.c_str(),
+            kDefaultBlockPage);
+        name = kDefaultBlockPage;
+    }
+    std::string page = ReadFileToString(http_.BlockPages.Folder, name);
+    return page.empty() ? std::string(kBuiltInBlockPage) : page;
+}
+
+bool HttpScanContext::SendNextChunk(FilterConnection connection, bool dripfeed) {
+    const uint64_t held = spooled_ - body_->GetReadPosition();
+    size_t wanted = kSendPieceBytes;
+    if (dripfeed && held / 10 <= kSendPieceBytes) {
+        wanted = static_cast<size_t>(held / 10);
+    }
+    // An empty piece after the head would end the body early.
+    if (dripfeed && wanted == 0 && headSent_) {
+        return false;
+    }
+    uint8_t piece[kSendPieceBytes];
+    const size_t read = wanted == 0 ? 0 : body_->Read(piece, wanted);
+    if (read == 0 && wanted != 0 && held != 0) {
+        Abandon(connection, u"Unable to read the held response body, aborting");
+        return false;
+    }
+    if (headSent_) {
+        return HTTPFilterHost::SendData(connection, piece, static_cast<uint32_t>(read)) != 0 &&
+               read != 0;
+    }
+    return SendResponseHead(connection, piece, static_cast<uint32_t>(read));
+}
+
+void HttpScanContext::SendAllHeldData(FilterConnection connection) {
+    while (SendNextChunk(connection, false)) {
+    }
+}
+
+}  // namespace qnd

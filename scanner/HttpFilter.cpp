@@ -1,0 +1,166 @@
+#include "scanner/HttpFilter.h"
+
+#include <exception>
+
+#include "framework/host/FilterConnectionRecord.h"
+#include "framework/host/FilterProperties.h"
+#include "framework/host/HTTPFilterHost.h"
+#include "framework/host/HostText.h"
+#include "scanner/HttpScanContext.h"
+#include "scanner/ScanContinuations.h"
+#include "scanner/ScanPlugin.h"
+#include "scanner/records/ComponentIdentity.h"
+
+namespace qnd {
+namespace {
+
+constexpr int32_t kFilterPriority = 200;
+constexpr uint8_t kPass = 1;
+
+HttpScanContext* ContextOf(FilterConnection connection) {
+    return static_cast<HttpScanContext*>(SessionOfConnection(connection));
+}
+
+// Nothing escapes to the host: a failure is logged and the host passes the part on.
+template <typename Step>
+uint8_t Guarded(HttpScanContext* context, Step step) {
+    if (context == nullptr) {
+        return kPass;
+    }
+    try {
+        return step(*context) ? 1 : 0;
+    } catch (const std::exception& error) {
+        context->Log(kLogError, u"Exception in the HTTP filter: %S", error.what());
+    } catch (...) {
+        context->Log(kLogError, u"Exception in the HTTP filter");
+    }
+    return kPass;
+}
+
+uint8_t QND_HOSTCALL HTTPFilterAcceptCallback() {
+    return 1;
+}
+
+FilterSession QND_HOSTCALL HTTPFilterSessionStartCallback(FilterConnection connection,
+                                                          const char16_t* sessionText) {
+    try {
+        const auto session = HTTPFilterHost::ReadProperty(connection, FilterProperty::kSession);
+        if (!session) {
+            return nullptr;
+        }
+        HttpScanContext* const context = ScanPlugin::Instance().OpenHttpScanContext(*session);
+        if (context != nullptr) {
+            context->SessionText = sessionText != nullptr ? sessionText : u"";
+        }
+        return context;
+    } catch (...) {
+        ScanPlugin::Instance().Log(kLogError, u"Exception in the HTTP session start");
+        return nullptr;
+    }
+}
+
+void QND_HOSTCALL HTTPFilterSessionEndCallback(FilterSession session) {
+    try {
+        ScanPlugin::Instance().ReleaseScanContext(static_cast<ScanContext*>(session));
+    } catch (...) {
+        ScanPlugin::Instance().Log(kLogError, u"Exception in the HTTP session end");
+    }
+}
+
+uint8_t QND_HOSTCALL HTTPFilterRequestHeadersCallback(FilterConnection connection, uintptr_t,
+                                                      uintptr_t, uintptr_t) {
+    return Guarded(ContextOf(connection),
+                   [&](HttpScanContext& context) { return context.OnRequestHeaders(connection); });
+}
+
+uint8_t QND_HOSTCALL HTTPFilterRequestDataCallback(FilterConnection connection, uintptr_t,
+                                                   uintptr_t) {
+    return Guarded(ContextOf(connection),
+                   [](HttpScanContext& context) { return context.OnRequestData(); });
+}
+
+uint8_t QND_HOSTCALL HTTPFilterResponseHeadersCallback(FilterConnection connection,
+                                                       uintptr_t status, uintptr_t data,
+                                                       uintptr_t length) {
+    return Guarded(ContextOf(connection), [&](HttpScanContext& context) {
+        return context.OnResponseHeaders(connection, static_cast<uint32_t>(status),
+                                         reinterpret_cast<const uint8_t*>(data),
+                                         static_cast<uint32_t>(length));
+    });
+}
+
+uint8_t QND_HOSTCALL HTTPFilterResponseDataCallback(FilterConnection connection,
+                                                    const uint8_t* data, uint32_t length) {
+    return Guarded(ContextOf(connection), [&](HttpScanContext& context) {
+        return context.OnResponseData(connection, data, length);
+    });
+}
+
+uint8_t QND_HOSTCALL HTTPFilterCloseCallback(FilterConnection connection) {
+    Guarded(ContextOf(connection), [](HttpScanContext& context) {
+        context.OnClose();
+        return true;
+    });
+    return 1;
+}
+
+// Runs the continuation waiting under the ticket, if it still is.
+template <typename Step>
+void Continue(uint32_t ticket, Step step) {
+    std::optional<ScanContinuation> continuation = ScanContinuations::Take(ticket);
+    if (!continuation) {
+        return;
+    }
+    auto& context = static_cast<HttpScanContext&>(*continuation->Context.Get());
+    try {
+        step(context, *continuation);
+    } catch (const std::exception& error) {
+        context.Log(kLogError, u"Exception in an HTTP continuation: %S", error.what());
+        context.Reset();
+    } catch (...) {
+        context.Log(kLogError, u"Exception in an HTTP continuation");
+        context.Reset();
+    }
+}
+
+HTTPFilterDescriptor MakeDescriptor() {
+    HTTPFilterDescriptor descriptor{};
+    descriptor.head.size = sizeof(HTTPFilterDescriptor);
+    WriteHostText(descriptor.head.identifier, kEngineComponentId);
+    WriteHostText(descriptor.head.name, u"Quendal AV engine for Halvorn");
+    descriptor.accept = HTTPFilterAcceptCallback;
+    descriptor.sessionStart = HTTPFilterSessionStartCallback;
+    descriptor.sessionEnd = HTTPFilterSessionEndCallback;
+    descriptor.requestHeaders = HTTPFilterRequestHeadersCallback;
+    descriptor.requestData = HTTPFilterRequestDataCallback;
+    descriptor.responseHeaders = HTTPFilterResponseHeadersCallback;
+    descriptor.responseData = HTTPFilterResponseDataCallback;
+    descriptor.close = HTTPFilterCloseCallback;
+    return descriptor;
+}
+
+// The host keeps the record's address.
+HTTPFilterDescriptor filterDescriptor = MakeDescriptor();
+
+}  // namespace
+
+int32_t RegisterHTTPFilter() {
+    return HTTPFilterHost::RegisterFilter(kFilterPriority, u"Quendal AntiVirus for Halvorn",
+                                          u"Provides AV scanning for HTTP traffic",
+                                          &filterDescriptor);
+}
+
+void QND_HOSTCALL HTTPScanResultCallback(FilterConnection connection, uint32_t ticket, void*) {
+    Continue(ticket, [connection](HttpScanContext& context, const ScanContinuation& waiting) {
+        context.FinishScan(connection, waiting);
+    });
+}
+
+void QND_HOSTCALL HostDripfeedCallbackFunc(FilterConnection connection, uint32_t ticket, void*) {
+    ScanPlugin::Instance().Log(kLogTrace, u"in HostDripfeedCallbackFunc");
+    Continue(ticket, [connection](HttpScanContext& context, const ScanContinuation& waiting) {
+        context.Dripfeed(connection, waiting);
+    });
+}
+
+}  // namespace qnd

@@ -1,0 +1,537 @@
+#include "scanner/HttpScanContext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "framework/host/FilterProperties.h"
+#include "framework/host/HTTPFilterHost.h"
+#include "framework/host/HeaderList.h"
+#include "framework/host/UserLookup.h"
+#include "framework/util/QuantityFormat.h"
+#include "framework/util/StringFormat.h"
+#include "framework/util/TextCase.h"
+#include "framework/util/TextConversion.h"
+#include "platform/TickCount.h"
+#include "scanner/HostListCheck.h"
+#include "scanner/HttpFilter.h"
+#include "scanner/ScanPlugin.h"
+#include "scanner/engine/EngineLibrary.h"
+
+namespace qnd {
+namespace {
+
+constexpr uint64_t kMegabyte = 1048576;
+constexpr uint32_t kStatusOk = 200;
+constexpr uint32_t kStatusProgress = 103;
+constexpr uint32_t kTypeModeOnlyListed = 0;
+constexpr uint32_t kTypeModeAllButListed = 1;
+constexpr uint32_t kPercentStep = 5;
+
+const char16_t* ProgressStateText(ProgressState state) {
+    switch (state) {
+        case ProgressState::Sending:
+            return u"SENDING";
+        case ProgressState::Receiving:
+            return u"RECEIVING";
+        case ProgressState::Processing:
+            return u"PROCESSING";
+        case ProgressState::None:
+            break;
+    }
+    return u"";
+}
+
+// The decimal number of a header value; nothing unless it is one.
+std::optional<uint64_t> ParseDecimal(const std::u16string& text) {
+    const std::string narrow = WideToUtf8(text);
+    const size_t first = narrow.find_first_not_of(" \t");
+    const size_t last = narrow.find_last_not_of(" \t");
+    if (first == std::string::npos) {
+        return std::nullopt;
+    }
+    uint64_t number = 0;
+    const char* const end = narrow.data() + last + 1;
+    const auto [stop, error] = std::from_chars(narrow.data() + first, end, number);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::shared_ptr<SpoolBuffer> NewBody(uint64_t threshold) {
+    auto body = std::make_shared<SpoolBuffer>();
+    body->SetThreshold(threshold);
+    return body;
+}
+
+}  // namespace
+
+std::u16string StripContentTypeParameters(const std::u16string& text) {
+    return text.substr(0, text.find(u';'));
+}
+
+void AppendProgressField(std::u16string& text, const char16_t* name, const std::u16string& value) {
+    if (!text.empty()) {
+        text += u',';
+    }
+    AppendFormatW(text, u"%s=%s", name, value.c_str());
+}
+
+void AppendProgressNumber(std::u16string& text, const char16_t* name, uint64_t value) {
+    AppendProgressField(text, name, Utf8ToWide(std::to_string(value)));
+}
+
+HttpScanContext::HttpScanContext(ScanPlugin& plugin, uint32_t sessionKey, uint64_t spoolThreshold,
+                                 bool scanEnabled)
+    : ScanContext(plugin, sessionKey, u"HTTP"),
+      spoolThreshold_(spoolThreshold),
+      body_(NewBody(spoolThreshold)) {
+    ScanEnabled = scanEnabled;
+    plugin.AddHttpInProgress(1);
+}
+
+HttpScanContext::~HttpScanContext() {
+    Plugin().AddHttpInProgress(-1);
+}
+
+void HttpScanContext::Reset() {
+    TakeScanSnapshot();
+    progressState_ = ProgressState::None;
+    {
+        const ReadLockGuard lock(Plugin().SettingsLock());
+        http_ = Plugin().Settings().Http;
+    }
+    ScanEnabled = Plugin().IsHttpScanActive();
+    ++transfer_;
+    url_.clear();
+    contentType_.clear();
+    scanned_ = false;
+    largeBody_ = false;
+    passThrough_ = false;
+    abandoned_ = false;
+    scanRunning_ = false;
+    progressMode_ = false;
+    contentLengthKnown_ = false;
+    contentLength_ = 0;
+    agentReported_ = false;
+    sizeReported_ = false;
+    percent_ = 0;
+    lastProgressTick_ = 0;
+    savedHeaders_.clear();
+    headSent_ = false;
+    spooled_ = 0;
+    // A scan still reading the body keeps its share; this transfer gets a fresh one.
+    if (body_.use_count() == 1) {
+        body_->Reset();
+    } else {
+        body_ = NewBody(spoolThreshold_);
+    }
+}
+
+bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
+    if (!ScanEnabled) {
+        scanned_ = false;
+        return true;
+    }
+    Reset();
+    scanned_ = ScanEnabled;
+    ReadRequestIdentity(connection);
+    const auto url = HTTPFilterHost::ReadText(connection, FilterProperty::kUrl);
+    if (!url) {
+        Abandon(connection, u"Unable to retrieve URL from host, aborting");
+        return true;
+    }
+    url_ = *url;
+    auto connectionHeader =
+        HTTPFilterHost::ReadText(connection, FilterProperty::kRequestHeader, u"Connection");
+    if (!connectionHeader) {
+        connectionHeader = HTTPFilterHost::ReadText(connection, FilterProperty::kRequestHeader,
+                                                    u"Proxy-Connection");
+    }
+    if (connectionHeader) {
+        MakeUpperW(*connectionHeader);
+        progressMode_ = connectionHeader->find(u"PROGRESS") != std::u16string::npos;
+    }
+    if (http_.DoNotScanSitesInList && IsSiteWhitelisted(connection)) {
+        return true;
+    }
+    if (abandoned_) {
+        return true;
+    }
+    Log(kLogTrace, u"URL %s will be scanned", url_.c_str());
+    // Whole bodies only: a part cannot be scanned.
+    HTTPFilterHost::SetProperty(connection, FilterProperty::kRequestHeader, u"Range", u"", 1);
+    return true;
+}
+
+void HttpScanContext::ReadRequestIdentity(FilterConnection connection) {
+    if (const auto user = HTTPFilterHost::ReadProperty(connection, FilterProperty::kUser)) {
+        FetchUserName(user->AsUInt32(), Identity.UserName);
+    }
+    if (const auto client = HTTPFilterHost::ReadText(connection, FilterProperty::kConnectionText)) {
+        Identity.ClientText = *client;
+    }
+}
+
+bool HttpScanContext::IsSiteWhitelisted(FilterConnection connection) {
+    const auto site = HTTPFilterHost::ReadText(connection, FilterProperty::kServerName);
+    if (!site) {
+        Abandon(connection, u"Unable to retrieve Server from host, aborting");
+        return false;
+    }
+    Log(kLogTrace, u"Checking scanning whitelist for site \"%s\"", site->c_str());
+    if (IsInHostList(http_.NoScanSitesList, u"Site", *site).value_or(false)) {
+        passThrough_ = true;
+        Log(kLogTrace, u"Site \"%s\" is whitelisted and will not be scanned", site->c_str());
+        return true;
+    }
+    return false;
+}
+
+bool HttpScanContext::OnRequestData() {
+    if (scanned_ && !passThrough_) {
+        progressState_ = ProgressState::Sending;
+    }
+    return true;
+}
+
+bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t status,
+                                        const uint8_t* data, uint32_t length) {
+    if (!scanned_ || passThrough_) {
+        return true;
+    }
+    if (abandoned_) {
+        return false;
+    }
+    if (status != kStatusOk) {
+        Log(kLogTrace, u"Response code %u is not scanned, whitelisting", status);
+        passThrough_ = true;
+        return true;
+    }
+    CheckContentType(connection);
+    if (passThrough_) {
+        Log(kLogTrace, u"URL %s whitelisted by content type (%s)", url_.c_str(),
+            contentType_.c_str());
+        return true;
+    }
+    if (const auto block =
+            HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u"")) {
+        savedHeaders_ = *block;
+    }
+    if (const auto header = HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeader,
+                                                     u"Content-Length")) {
+        if (const auto number = ParseDecimal(*header)) {
+            contentLengthKnown_ = true;
+            contentLength_ = *number;
+            largeBody_ = contentLength_ > kLargeBodyBytes;
+        }
+    }
+    if (length != 0 && !Spool(connection, data, length)) {
+        return false;
+    }
+    if (progressMode_) {
+        SendProgress(connection, ProgressState::Receiving);
+    }
+    return false;
+}
+
+void HttpScanContext::CheckContentType(FilterConnection connection) {
+    const auto header =
+        HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeader, u"Content-Type");
+    if (!header) {
+        Log(kLogTrace, u"No Content-Type header in response");
+        return;
+    }
+    contentType_ = StripContentTypeParameters(*header);
+    MakeLowerW(contentType_);
+    if (!http_.ScanIgnoreTypesInList) {
+        return;
+    }
+    Log(kLogTrace, u"Checking content type (%s) in list %s", contentType_.c_str(),
+        http_.ScanIgnoreTypesList.c_str());
+    const auto listed = IsInHostList(http_.ScanIgnoreTypesList, u"CType", contentType_);
+    if (!listed) {
+        Log(kLogWarning, u"ResolveEmbeddedScriptAsType failed checking content type whitelist");
+        return;
+    }
+    passThrough_ = (*listed && http_.TypeScanMode == kTypeModeAllButListed) ||
+                   (!*listed && http_.TypeScanMode == kTypeModeOnlyListed);
+}
+
+bool HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t* data,
+                                     uint32_t length) {
+    if (!scanned_) {
+        return true;
+    }
+    if (passThrough_) {
+        if (length == 0) {
+            Reset();
+        }
+        return true;
+    }
+    if (abandoned_ || scanRunning_) {
+        return false;
+    }
+    if (length == 0) {
+        StartScan(connection);
+        return false;
+    }
+    if (!Spool(connection, data, length) || SkipBigBody(connection)) {
+        return false;
+    }
+    if (progressMode_) {
+        SendProgress(connection, ProgressState::Receiving);
+        return false;
+    }
+    largeBody_ = largeBody_ || spooled_ > kLargeBodyBytes;
+    if (largeBody_) {
+        FlowEarly(connection);
+    }
+    return false;
+}
+
+bool HttpScanContext::Spool(FilterConnection connection, const uint8_t* data, uint32_t length) {
+    if (body_->Write(data, length) == length) {
+        spooled_ += length;
+        return true;
+    }
+    Abandon(connection, u"Unable to hold the response body, aborting");
+    return false;
+}
+
+bool HttpScanContext::SkipBigBody(FilterConnection connection) {
+    const auto megabytes = static_cast<int64_t>(spooled_ / kMegabyte);
+    if (!Options.SkipBigFiles || megabytes < int64_t{Options.BigFileSizeMB}) {
+        return false;
+    }
+    Log(kLogTrace, u"File skipped - over size threshold for scanning");
+    // The rest passes through the host, so what is held must have gone out whole before.
+    const bool headOut = headSent_ || SendResponseHead(connection, nullptr, 0);
+    if (!headOut || !SendHeld(connection, std::numeric_limits<int64_t>::max())) {
+        Abandon(connection, u"Unable to send the held part of a skipped body, aborting");
+        return true;
+    }
+    passThrough_ = true;
+    return true;
+}
+
+void HttpScanContext::FlowEarly(FilterConnection connection) {
+    if (!headSent_ && !SendResponseHead(connection, nullptr, 0)) {
+        return;
+    }
+    const auto size = static_cast<int64_t>(spooled_);
+    const int64_t allowance = size / 4 + size / 2 - static_cast<int64_t>(body_->GetReadPosition());
+    SendHeld(connection, allowance);
+}
+
+bool HttpScanContext::SendHeld(FilterConnection connection, int64_t allowance) {
+    uint8_t piece[kSendPieceBytes];
+    while (allowance > 0) {
+        const auto wanted =
+            static_cast<size_t>(std::min<int64_t>(int64_t{kSendPieceBytes}, allowance));
+        const size_t read = body_->Read(piece, wanted);
+        if (read == 0) {
+            break;
+        }
+        if (HTTPFilterHost::SendData(connection, piece, static_cast<uint32_t>(read)) == 0) {
+            return false;
+        }
+        allowance -= static_cast<int64_t>(read);
+    }
+    return allowance <= 0 || body_->GetReadPosition() == spooled_;
+}
+
+bool HttpScanContext::SendResponseHead(FilterConnection connection, const uint8_t* body,
+                                       uint32_t length) {
+    if (progressMode_) {
+        HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                  savedHeaders_);
+    }
+    headSent_ = HTTPFilterHost::SendResponse(connection, kStatusOk, body, length) != 0;
+    return headSent_;
+}
+
+void HttpScanContext::SendProgress(FilterConnection connection, ProgressState state) {
+    const bool changed = state != progressState_;
+    progressState_ = state;
+    const uint32_t now = TickCount();
+    if (lastProgressTick_ != 0 && !changed &&
+        now - lastProgressTick_ < kProgressIntervalMilliseconds) {
+        return;
+    }
+    lastProgressTick_ = now;
+    std::u16string text;
+    if (changed) {
+        AppendProgressField(text, u"state", ProgressStateText(state));
+    }
+    if (state == ProgressState::Processing) {
+        percent_ += kPercentStep;
+        AppendProgressNumber(text, u"percent", percent_);
+    } else {
+        AppendProgressNumber(text, u"bytes", spooled_);
+        if (contentLengthKnown_ && !sizeReported_) {
+            AppendProgressNumber(text, u"size", contentLength_);
+            sizeReported_ = true;
+        }
+    }
+    if (!agentReported_) {
+        AppendProgressField(text, u"agent", u"\"Halvorn\"");
+        agentReported_ = true;
+    }
+    HeaderList report;
+    report.Set(u"Progress", text);
+    if (HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                  report.Build()) == 0) {
+        HTTPFilterHost::SendResponse(connection, kStatusProgress, nullptr, 0);
+    }
+}
+
+void HttpScanContext::StartScan(FilterConnection connection) {
+    const uint64_t size = spooled_;
+    if (size == 0) {
+        Log(kLogTrace, u"Empty resource URL %s, nothing to scan, returning", url_.c_str());
+        SendAllHeldData(connection);
+        return;
+    }
+    const uint32_t flags = GetHeuristicScanFlags() | kScanBaseFlags;
+    auto job = std::make_shared<ScanJob>(*this, transfer_.load(), connection, body_);
+    Plugin().WaitScanSlot();
+    Plugin().CountHttpScan();
+    Log(kLogTrace, u"Scanning resource URL %s (%s)", url_.c_str(),
+        FormatByteSizeW(static_cast<int64_t>(size)).c_str());
+    void* const engineContext = ScanJobs::Keep(std::move(job));
+    const bool file = body_->GetMode() == SpoolBuffer::Mode::File;
+    uint32_t scanId = 0;
+    const ExportResult status = CallEngine(engineContext, flags, scanId);
+    if (status != kExportSucceeded) {
+        ScanJobs::Forget(engineContext);
+        Log(kLogWarning, u"Scan failure %08X scanning %s.", status, url_.c_str());
+        Plugin().ReleaseScanSlot();
+        ScanOutcome failure;
+        failure.Result = static_cast<int32_t>(ScanResultCode::Failure);
+        CompleteScan(connection, failure);
+        return;
+    }
+    ScanId = scanId;
+    scanRunning_ = true;
+    Log(kLogTrace, file ? u"file scan id %u" : u"memory scan id %u", ScanId);
+    if (progressMode_) {
+        SendProgress(connection, ProgressState::Processing);
+    } else if (file) {
+        RequestDripfeed(connection);
+    }
+}
+
+ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, uint32_t& scanId) {
+    constexpr uint32_t kFour = 4;
+    constexpr uint32_t kOne = 1;
+    constexpr int32_t kMinusOne = -1;
+    if (body_->GetMode() == SpoolBuffer::Mode::File) {
+        body_->CloseWriteHandle();
+        return EngineLibrary::ScanFile(body_->Path().c_str(), kFour, flags, kOne, kMinusOne,
+                                       engineContext, &scanId, nullptr);
+    }
+    const ByteBuffer& memory = body_->Memory();
+    if (memory.Length() > std::numeric_limits<uint32_t>::max()) {
+        return kExportInvalidArgument;
+    }
+    return EngineLibrary::ScanMemory(memory.Data(), static_cast<uint32_t>(memory.Length()), kFour,
+                                     flags, kOne, kMinusOne, engineContext, &scanId, nullptr);
+}
+
+void HttpScanContext::RequestDripfeed(FilterConnection connection) {
+    const uint32_t ticket =
+        ScanContinuations::Add({ScanContextRef::Share(*this), transfer_.load(), ScanId, {}});
+    if (HTTPFilterRequestCallback(connection, HostDripfeedCallbackFunc, ticket, nullptr,
+                                  kDripfeedDelayMilliseconds) != 0) {
+        ScanContinuations::Take(ticket);
+    }
+}
+
+void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuation& continuation) {
+    if (continuation.Transfer != transfer_.load() || ScanId == 0 || ScanId != continuation.ScanId) {
+        return;
+    }
+    if (SendNextChunk(connection, true)) {
+        RequestDripfeed(connection);
+    }
+}
+
+void HttpScanContext::FinishScan(FilterConnection connection,
+                                 const ScanContinuation& continuation) {
+    if (continuation.Transfer != transfer_.load() || !scanRunning_) {
+        Log(kLogTrace, u"Scan result for a transfer that has ended, ignored");
+        return;
+    }
+    CompleteScan(connection, continuation.Outcome);
+}
+
+void HttpScanContext::OnClose() {
+    if (ScanId != 0) {
+        Log(kLogTrace, u"cancelling scan id %u", ScanId);
+        EngineLibrary::CancelScan(ScanId);
+    }
+    Reset();
+}
+
+void HttpScanContext::Abandon(FilterConnection connection, const char16_t* reason) {
+    Log(kLogError, u"%s", reason);
+    abandoned_ = true;
+    HTTPFilterHost::AbortConnection(connection);
+}
+
+void HttpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
+                                    const EngineEventParameters& parameters) {
+    LogEngineEvent(job, code, parameters);
+    switch (code) {
+        case kEngineEventThreatFound:
+        case kEngineEventThreatDetected:
+            RecordThreat(job, parameters);
+            job.Identity.Log(Plugin(), kLogWarning, u"Virus (%s) detected",
+                             job.Outcome.DetectedName.c_str());
+            CountThreat(ScanProtocol::Http, job.Outcome.DetectedType, job.Outcome.DetectedLevel,
+                        true);
+            break;
+        case kEngineEventDisinfected:
+            job.Identity.Log(Plugin(), kLogTrace, u"EVENT_DISINFECTED");
+            break;
+        case kEngineEventScanResult:
+            job.Outcome.Result = static_cast<int32_t>(parameters[0]);
+            EndEngineResult(job);
+            break;
+        default:
+            break;
+    }
+}
+
+void HttpScanContext::EndEngineResult(ScanJob& job) {
+    Plugin().ReleaseScanSlot();
+    // Ordered against the session's end, which detaches the context under the write lock.
+    const ReadLockGuard lock(Plugin().SettingsLock());
+    if (!Attached) {
+        job.Identity.Log(Plugin(), kLogTrace,
+                         u"HTTP Thread already terminated in EVENT_RESULT callback");
+        return;
+    }
+    if (job.Transfer != transfer_.load()) {
+        job.Identity.Log(Plugin(), kLogTrace, u"Scan result for a transfer that has ended");
+        return;
+    }
+    const FilterConnection connection = job.Connection;
+    const uint32_t ticket =
+        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
+    const uint32_t status =
+        HTTPFilterRequestCallback(connection, HTTPScanResultCallback, ticket, nullptr, 0);
+    if (status == 0) {
+        return;
+    }
+    job.Identity.Log(Plugin(), kLogWarning,
+                     u"HTTPFilterRequestCallback failed error %u in EVENT_RESULT", status);
+    // The held body would never go out: the client is not left waiting for it.
+    if (ScanContinuations::Take(ticket)) {
+        HTTPFilterHost::AbortConnection(connection);
+    }
+}
+
+}  // namespace qnd

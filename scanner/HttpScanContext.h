@@ -1,0 +1,129 @@
+// The scan state of one HTTP session and of the transfer going on in it: the filter's steps
+// from the request to the start of the scan, the dripfeed while it runs, and the decision that
+// releases the held body or blocks it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/host/FilterDescriptors.h"
+#include "framework/util/SpoolBuffer.h"
+#include "scanner/ScanContext.h"
+#include "scanner/ScanContinuations.h"
+#include "scanner/ScanJob.h"
+#include "scanner/engine/ExportResult.h"
+#include "scanner/records/HttpSettings.h"
+
+namespace qnd {
+
+// Bodies above this many bytes are large: they start to flow before the scan.
+inline constexpr uint64_t kLargeBodyBytes = 204800;
+// The most the filter sends in one piece.
+inline constexpr size_t kSendPieceBytes = 8192;
+inline constexpr uint32_t kDripfeedDelayMilliseconds = 20;
+inline constexpr uint32_t kProgressIntervalMilliseconds = 495;
+
+enum class ProgressState : uint32_t { None = 0, Sending = 1, Receiving = 2, Processing = 3 };
+
+// The text up to its first ";".
+std::u16string StripContentTypeParameters(const std::u16string& text);
+// "name=value", after a "," when the text is not empty.
+void AppendProgressField(std::u16string& text, const char16_t* name, const std::u16string& value);
+void AppendProgressNumber(std::u16string& text, const char16_t* name, uint64_t value);
+
+// Every member runs on the connection's thread unless it says otherwise.
+class HttpScanContext final : public ScanContext {
+  public:
+    // Counts itself into the scans in progress while it lives.
+    HttpScanContext(ScanPlugin& plugin, uint32_t sessionKey, uint64_t spoolThreshold,
+                    bool scanEnabled);
+    ~HttpScanContext() override;
+
+    // Takes the settings read lock.
+    void Reset() override;
+    // On an engine thread.
+    void OnEngineEvent(ScanJob& job, uint32_t code,
+                       const EngineEventParameters& parameters) override;
+
+    // The filter's callbacks; true lets the host pass the part on itself.
+    bool OnRequestHeaders(FilterConnection connection);
+    bool OnRequestData();
+    bool OnResponseHeaders(FilterConnection connection, uint32_t status, const uint8_t* data,
+                           uint32_t length);
+    bool OnResponseData(FilterConnection connection, const uint8_t* data, uint32_t length);
+    void OnClose();
+
+    // The continuations the host runs later.
+    void Dripfeed(FilterConnection connection, const ScanContinuation& continuation);
+    void FinishScan(FilterConnection connection, const ScanContinuation& continuation);
+
+    // The decision on the scan's result: release, block page or abort; then the reset.
+    void CompleteScan(FilterConnection connection, const ScanOutcome& outcome);
+    // Sends one piece of the held body; true when something went out.
+    bool SendNextChunk(FilterConnection connection, bool dripfeed);
+    void SendAllHeldData(FilterConnection connection);
+
+    const std::u16string& Url() const { return url_; }
+    bool ResponseHeadSent() const { return headSent_; }
+    uint64_t Transfer() const { return transfer_.load(); }
+
+  private:
+    // Request steps.
+    void ReadRequestIdentity(FilterConnection connection);
+    bool IsSiteWhitelisted(FilterConnection connection);
+    // Response steps.
+    void CheckContentType(FilterConnection connection);
+    bool Spool(FilterConnection connection, const uint8_t* data, uint32_t length);
+    bool SkipBigBody(FilterConnection connection);
+    void FlowEarly(FilterConnection connection);
+    // Sends what is held beyond the read position, at most allowance bytes.
+    // True when the allowance or everything held went out.
+    bool SendHeld(FilterConnection connection, int64_t allowance);
+    bool SendResponseHead(FilterConnection connection, const uint8_t* body, uint32_t length);
+    void SendProgress(FilterConnection connection, ProgressState state);
+    // Scan steps.
+    void StartScan(FilterConnection connection);
+    ExportResult CallEngine(void* engineContext, uint32_t flags, uint32_t& scanId);
+    void RequestDripfeed(FilterConnection connection);
+    // Decision steps.
+    void Decide(FilterConnection connection);
+    void SendBlockPage(FilterConnection connection, const std::u16string& scriptContent);
+    void AbortBlocked(FilterConnection connection);
+    void RespondWithBlockPage(FilterConnection connection, const std::u16string& scriptContent);
+    std::string BlockPageTemplate(const std::u16string& scriptContent) const;
+    // The transfer cannot go on: the client gets no half body.
+    void Abandon(FilterConnection connection, const char16_t* reason);
+    void EndEngineResult(ScanJob& job);
+
+    const uint64_t spoolThreshold_;
+    HttpSettings http_;
+    // Counts resets; read by the engine's threads.
+    std::atomic<uint64_t> transfer_ = 0;
+    std::shared_ptr<SpoolBuffer> body_;
+    // The bytes spooled: a file body closed for the scan reports no size of its own.
+    uint64_t spooled_ = 0;
+
+    // Per transfer.
+    std::u16string url_;
+    std::u16string contentType_;
+    std::u16string savedHeaders_;
+    // Whether this transfer is scanned, read once at its request.
+    bool scanned_ = false;
+    bool largeBody_ = false;
+    bool passThrough_ = false;
+    bool abandoned_ = false;
+    bool scanRunning_ = false;
+    bool progressMode_ = false;
+    bool contentLengthKnown_ = false;
+    uint64_t contentLength_ = 0;
+    bool agentReported_ = false;
+    bool sizeReported_ = false;
+    uint32_t percent_ = 0;
+    uint32_t lastProgressTick_ = 0;
+    ProgressState progressState_ = ProgressState::None;
+    bool headSent_ = false;
+};
+
+}  // namespace qnd

@@ -1,0 +1,126 @@
+#include "scanner/ScanContext.h"
+
+#include <cstdarg>
+
+#include "framework/host/LogFormat.h"
+#include "framework/util/Interlocked.h"
+#include "scanner/ScanJob.h"
+#include "scanner/ScanPlugin.h"
+
+namespace qnd {
+
+void ContextLogIdentity::Log(ScanPlugin& plugin, uint32_t level, const char16_t* format,
+                             ...) const {
+    va_list args;
+    va_start(args, format);
+    VLog(plugin, level, format, args);
+    va_end(args);
+}
+
+void ContextLogIdentity::VLog(ScanPlugin& plugin, uint32_t level, const char16_t* format,
+                              va_list args) const {
+    FormatLogContext(plugin.LogSource(), ProtocolWord.c_str(), ClientText.c_str(), UserName.c_str(),
+                     level, 0, format, args);
+}
+
+ScanContext::ScanContext(ScanPlugin& plugin, uint32_t sessionKey, std::u16string protocolWord)
+    : SessionKey(sessionKey), plugin_(plugin) {
+    Identity.ProtocolWord = std::move(protocolWord);
+}
+
+void ScanContext::Reset() {
+    TakeScanSnapshot();
+}
+
+void ScanContext::TakeScanSnapshot() {
+    ScanId = 0;
+    LastResult = 0;
+    {
+        const ReadLockGuard lock(plugin_.SettingsLock());
+        EngineReady = plugin_.IsEngineReady();
+        Actions = plugin_.Settings().ResultActions;
+        Options = plugin_.Settings().Options;
+    }
+    DetectedName.clear();
+    DetectedType = 0;
+    DetectedLevel = 0;
+}
+
+void ScanContext::CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level,
+                              bool saveTotals) {
+    switch (protocol) {
+        case ScanProtocol::Http:
+            plugin_.CountHttpInfected();
+            break;
+        case ScanProtocol::Smtp:
+            plugin_.CountSmtpInfected();
+            break;
+        case ScanProtocol::Pop3:
+            plugin_.CountPop3Infected();
+            break;
+    }
+    const WriteLockGuard lock(plugin_.SettingsLock());
+    plugin_.DetectionsByType().CountDetection(protocol, type);
+    plugin_.DetectionsByLevel().CountDetection(protocol, level);
+    if (saveTotals) {
+        plugin_.SaveScanTotals();
+    }
+}
+
+void ScanContext::LogEngineEvent(const ScanJob& job, uint32_t code,
+                                 const EngineEventParameters& parameters) const {
+    const auto* object = reinterpret_cast<const char16_t*>(parameters[2]);
+    job.Identity.Log(plugin_, kLogTrace,
+                     u"Scan callback, object=\"%s\", event=%u, dwParam1=%08X, dwParam2=%08X",
+                     object != nullptr ? object : u"?", code, static_cast<uint32_t>(parameters[0]),
+                     static_cast<uint32_t>(parameters[1]));
+}
+
+void ScanContext::RecordThreat(ScanJob& job, const EngineEventParameters& parameters) {
+    job.Outcome.DetectedType = static_cast<uint32_t>(parameters[0]);
+    job.Outcome.DetectedLevel = static_cast<uint32_t>(parameters[1]);
+    const auto* name = reinterpret_cast<const char16_t*>(parameters[3]);
+    job.Outcome.DetectedName = name != nullptr ? name : u"";
+}
+
+void ScanContext::AddReference() {
+    AtomicIncrement(&refCount_);
+}
+
+void ScanContext::DropReference() {
+    if (AtomicDecrement(&refCount_) == 0) {
+        delete this;
+    }
+}
+
+int32_t ScanContext::References() const {
+    return std::atomic_ref<int32_t>(const_cast<int32_t&>(refCount_)).load();
+}
+
+void ScanContext::Log(uint32_t level, const char16_t* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    Identity.VLog(plugin_, level, format, args);
+    va_end(args);
+}
+
+ScanContextRef ScanContextRef::Share(ScanContext& context) {
+    context.AddReference();
+    return ScanContextRef(&context);
+}
+
+ScanContextRef& ScanContextRef::operator=(ScanContextRef&& other) noexcept {
+    if (this != &other) {
+        Drop();
+        context_ = std::exchange(other.context_, nullptr);
+    }
+    return *this;
+}
+
+void ScanContextRef::Drop() {
+    if (ScanContext* const context = std::exchange(context_, nullptr)) {
+        context->DropReference();
+    }
+}
+
+}  // namespace qnd

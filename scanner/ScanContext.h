@@ -1,0 +1,118 @@
+// The scan state of one filter session: who it is for, the settings snapshot that decides its
+// scans, and what the last scan found. Reference-counted: the context registry holds one
+// reference, every scan in flight and every continuation waiting with the host one more.
+#pragma once
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "framework/host/Logging.h"
+#include "scanner/EngineEvents.h"
+#include "scanner/records/ResultActionTable.h"
+#include "scanner/records/ScanCodes.h"
+#include "scanner/records/ScanOptions.h"
+
+namespace qnd {
+
+class ScanJob;
+class ScanPlugin;
+
+// What every log line of a session carries beside its message.
+struct ContextLogIdentity {
+    std::u16string ProtocolWord;
+    std::u16string ClientText;
+    std::u16string UserName;
+
+    // A printf-style line through the plug-in's log source. Takes no lock.
+    void Log(ScanPlugin& plugin, uint32_t level, const char16_t* format, ...) const;
+    void VLog(ScanPlugin& plugin, uint32_t level, const char16_t* format, va_list args) const;
+};
+
+class ScanContext {
+  public:
+    ScanContext(ScanPlugin& plugin, uint32_t sessionKey, std::u16string protocolWord);
+    virtual ~ScanContext() = default;
+    ScanContext(const ScanContext&) = delete;
+    ScanContext& operator=(const ScanContext&) = delete;
+
+    // Ready for the next scan: no scan, no result, a fresh settings snapshot. Takes the settings
+    // read lock.
+    virtual void Reset();
+    // One event of a scan this context started; runs on an engine thread. Takes the settings
+    // lock where it needs it.
+    virtual void OnEngineEvent(ScanJob& job, uint32_t code,
+                               const EngineEventParameters& parameters) = 0;
+
+    void AddReference();
+    // The last reference destroys the context.
+    void DropReference();
+    int32_t References() const;
+
+    // The engine flags of the heuristics snapshot; every scan adds kScanBaseFlags.
+    uint32_t GetHeuristicScanFlags() const { return Options.EngineScanFlags(); }
+    static constexpr uint32_t kScanBaseFlags = 0x63;
+
+    // A line with the session's protocol, client and user. Takes no lock.
+    void Log(uint32_t level, const char16_t* format, ...) const;
+    ScanPlugin& Plugin() const { return plugin_; }
+
+    // The host's text from the session start.
+    std::u16string SessionText;
+    bool EngineReady = false;
+    // Changed by scripts on other threads as well.
+    std::atomic<bool> ScanEnabled = false;
+    const uint32_t SessionKey;
+    uint32_t ScanId = 0;
+    int32_t LastResult = 0;
+    uint32_t DetectedType = 0;
+    uint32_t DetectedLevel = 0;
+    std::u16string DetectedName;
+    // Cleared under the settings write lock when the session ends, read under the read lock.
+    std::atomic<bool> Attached = true;
+    ContextLogIdentity Identity;
+    ResultActionTable Actions;
+    ScanOptions Options;
+
+  protected:
+    // The snapshot part of every reset. Takes the settings read lock.
+    void TakeScanSnapshot();
+    // One threat the engine reported: the protocol's infected counter and detection statistics,
+    // and with saveTotals the scan totals. Takes the settings write lock.
+    void CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level, bool saveTotals);
+
+    // The trace line of every engine event.
+    void LogEngineEvent(const ScanJob& job, uint32_t code,
+                        const EngineEventParameters& parameters) const;
+    // The type, level and name of a threat event, into the job's outcome.
+    static void RecordThreat(ScanJob& job, const EngineEventParameters& parameters);
+
+  private:
+    ScanPlugin& plugin_;
+    int32_t refCount_ = 1;
+};
+
+// One counted reference to a context, dropped when this goes.
+class ScanContextRef {
+  public:
+    ScanContextRef() = default;
+    // Adds a reference to the context.
+    static ScanContextRef Share(ScanContext& context);
+    ScanContextRef(ScanContextRef&& other) noexcept
+        : context_(std::exchange(other.context_, nullptr)) {}
+    ScanContextRef& operator=(ScanContextRef&& other) noexcept;
+    ~ScanContextRef() { Drop(); }
+
+    ScanContext* Get() const { return context_; }
+    ScanContext* operator->() const { return context_; }
+    explicit operator bool() const { return context_ != nullptr; }
+    void Drop();
+
+  private:
+    explicit ScanContextRef(ScanContext* context) : context_(context) {}
+    ScanContext* context_ = nullptr;
+};
+
+}  // namespace qnd

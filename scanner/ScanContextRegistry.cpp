@@ -1,0 +1,40 @@
+// The registry of session contexts: one per session key, shared by the filters.
+#include <vector>
+
+#include "framework/host/Value.h"
+#include "scanner/HttpScanContext.h"
+#include "scanner/ScanContinuations.h"
+#include "scanner/ScanPlugin.h"
+
+namespace qnd {
+
+HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session) {
+    const uint32_t key = session.AsUInt32();
+    const WriteLockGuard lock(settingsLock_);
+    if (const auto found = scanContexts_.find(key); found != scanContexts_.end()) {
+        return dynamic_cast<HttpScanContext*>(found->second);
+    }
+    auto* const context = new HttpScanContext(*this, key, configuration_.HttpBufferHighWaterBytes(),
+                                              settings_.Http.Enabled);
+    scanContexts_.emplace(key, context);
+    return context;
+}
+
+void ScanPlugin::ReleaseScanContext(ScanContext* context) {
+    if (context == nullptr) {
+        return;
+    }
+    // Dropped last, after the lock: the waiting continuations' references.
+    std::vector<ScanContinuation> waiting;
+    const WriteLockGuard lock(settingsLock_);
+    const auto found = scanContexts_.find(context->SessionKey);
+    if (found == scanContexts_.end() || found->second != context) {
+        return;
+    }
+    waiting = ScanContinuations::TakeAllOf(*context);
+    context->Attached = false;
+    scanContexts_.erase(found);
+    context->DropReference();
+}
+
+}  // namespace qnd

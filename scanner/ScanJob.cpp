@@ -1,0 +1,66 @@
+#include "scanner/ScanJob.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "scanner/engine/EngineInterface.h"
+
+namespace qnd {
+
+ScanJob::ScanJob(ScanContext& context, uint64_t transfer, FilterConnection connection,
+                 std::shared_ptr<SpoolBuffer> body)
+    : Transfer(transfer),
+      Connection(connection),
+      Identity(context.Identity),
+      context_(ScanContextRef::Share(context)),
+      body_(std::move(body)) {}
+
+namespace ScanJobs {
+namespace {
+
+std::mutex jobsMutex;
+std::map<void*, std::shared_ptr<ScanJob>> jobs;
+
+}  // namespace
+
+void* Keep(std::shared_ptr<ScanJob> job) {
+    void* const engineContext = job.get();
+    const std::lock_guard lock(jobsMutex);
+    jobs.emplace(engineContext, std::move(job));
+    return engineContext;
+}
+
+void Forget(void* engineContext) {
+    std::shared_ptr<ScanJob> job;
+    const std::lock_guard lock(jobsMutex);
+    if (const auto found = jobs.find(engineContext); found != jobs.end()) {
+        job = std::move(found->second);
+        jobs.erase(found);
+    }
+}
+
+uint32_t Route(void* engineContext, uint32_t code, const EngineEventParameters& parameters) {
+    std::shared_ptr<ScanJob> job;
+    {
+        const std::lock_guard lock(jobsMutex);
+        const auto found = jobs.find(engineContext);
+        if (found == jobs.end()) {
+            return 0;
+        }
+        job = found->second;
+        if (code == kEngineEventScanResult) {
+            jobs.erase(found);
+        }
+    }
+    job->Context().OnEngineEvent(*job, code, parameters);
+    return 0;
+}
+
+size_t Count() {
+    const std::lock_guard lock(jobsMutex);
+    return jobs.size();
+}
+
+}  // namespace ScanJobs
+}  // namespace qnd

@@ -1,0 +1,512 @@
+// The HTTP filter of the installed component, played through the stand-in host's HTTP proxy
+// against the stand-in engine: what each client receives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "outside/host/EventManagementFake.h"
+#include "outside/host/HTTPFilterHostFake.h"
+#include "outside/host/HttpFilterDriver.h"
+#include "outside/host/SchemaFake.h"
+#include "tests/scanner/InstalledComponentTest.h"
+
+namespace qnd::test {
+namespace {
+
+using Kind = ClientEvent::Kind;
+
+constexpr char16_t kHttp[] = u"Quendal AV for Halvorn\\Scan Settings\\HTTP Settings";
+constexpr char16_t kPages[] =
+    u"Quendal AV for Halvorn\\Scan Settings\\HTTP Settings\\Result Page Mappings";
+constexpr char16_t kScan[] = u"Quendal AV for Halvorn\\Scan Settings";
+constexpr char16_t kActions[] = u"Quendal AV for Halvorn\\Scan Settings\\Scan Result Settings";
+constexpr char16_t kInProgress[] = u"HTTP Scans in progress";
+constexpr size_t kPiece = 8192;
+
+// Bytes that no marker of the stand-in engine appears in.
+std::string CleanBytes(size_t size, char seed = 'a') {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(seed + i % 23);
+    }
+    return bytes;
+}
+
+std::vector<std::string> Chunks(const std::string& body, size_t chunk) {
+    std::vector<std::string> chunks;
+    for (size_t at = 0; at < body.size(); at += chunk) {
+        chunks.push_back(body.substr(at, chunk));
+    }
+    return chunks;
+}
+
+HttpExchange Response(const std::string& body, size_t chunk = 4096,
+                      const std::u16string& type = u"application/octet-stream") {
+    HttpExchange exchange;
+    exchange.url = u"http://www.example.test/file.bin";
+    exchange.requestHeaders.Add(u"Range", u"bytes=0-99");
+    exchange.responseHeaders.Add(u"Content-Type", type);
+    exchange.responseHeaders.Add(u"Content-Length", Utf8ToWide(std::to_string(body.size())));
+    exchange.responseBody = Chunks(body, chunk);
+    return exchange;
+}
+
+bool EndedOnce(const HttpTranscript& transcript) {
+    const auto events = transcript.Events();
+    return transcript.Count(Kind::kEnd) == 1 && !events.empty() &&
+           events.back().kind == Kind::kEnd && transcript.Count(Kind::kAbort) == 0;
+}
+
+const ClientEvent* HeadOf(const HttpTranscript& transcript, std::vector<ClientEvent>& events) {
+    events = transcript.Events();
+    for (const ClientEvent& event : events) {
+        if (event.kind == Kind::kHead) {
+            return &event;
+        }
+    }
+    return nullptr;
+}
+
+class HttpFilterTest : public InstalledComponentTest {
+  protected:
+    // Installs with valid bases, starts and opens the proxy.
+    void StartProxy() {
+        Install({.updater = true, .bases = true});
+        host.Offer(httpHost);
+        host.Offer(schema);
+        host.Offer(events);
+        Start();
+        statistics.AssignCounterIds(100);
+        driver = std::make_unique<HttpFilterDriver>(httpHost);
+    }
+
+    void TearDown() override {
+        if (driver) {
+            EXPECT_TRUE(driver->WaitAllClosed());
+            EXPECT_TRUE(WaitUntil([&] { return statistics.ReadCounter(kInProgress) == 0; }));
+            driver.reset();
+        }
+        InstalledComponentTest::TearDown();
+    }
+
+    // One response through a connection of its own, to its end.
+    const HttpTranscript& Pass(HttpExchange exchange) {
+        const auto id = driver->Open(std::move(exchange));
+        EXPECT_TRUE(driver->WaitClosed(id));
+        return driver->Transcript(id);
+    }
+
+    StandInEngineScanCall LastScan() {
+        StandInEngineScanCall call{};
+        Engine<decltype(&StandInEngine_GetLastScan)>("StandInEngine_GetLastScan")(&call);
+        return call;
+    }
+    uint32_t ScansInFlight() {
+        return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
+    }
+    uint32_t ScanCalls() { return LastScan().Calls; }
+
+    template <typename Condition>
+    static bool WaitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    void WritePage(const std::string& name, const std::string& text) {
+        std::ofstream(ComponentPath().parent_path() / name, std::ios::binary) << text;
+    }
+
+    HTTPFilterHostFake httpHost;
+    SchemaFake schema;
+    EventManagementFake events;
+    std::unique_ptr<HttpFilterDriver> driver;
+};
+
+struct CleanCase {
+    size_t size;
+    bool spooledToFile;
+};
+
+class CleanBodies : public HttpFilterTest, public ::testing::WithParamInterface<CleanCase> {};
+
+TEST_P(CleanBodies, ArriveByteExactInPiecesOfAtMost8192) {
+    StartProxy();
+    const std::string body = CleanBytes(GetParam().size);
+    const HttpTranscript& transcript = Pass(Response(body));
+    EXPECT_EQ(transcript.Body(), body) << transcript.Describe();
+    EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
+    for (const size_t piece : transcript.PieceSizes()) {
+        EXPECT_LE(piece, kPiece);
+    }
+    EXPECT_EQ(LastScan().IsFile, GetParam().spooledToFile);
+    EXPECT_EQ(LastScan().Flags, 0x63u);
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndFile, CleanBodies,
+                         ::testing::Values(CleanCase{10000, false}, CleanCase{150000, true}));
+
+TEST_F(HttpFilterTest, AnInfectedResponseBecomesTheBlockPageWithEscapedValues) {
+    StartProxy();
+    HttpExchange exchange = Response(EicarTestString());
+    exchange.url = u"http://evil.test/<b>\"x\"&${VIRUS}";
+    const HttpTranscript& transcript = Pass(exchange);
+    std::vector<ClientEvent> events;
+    const ClientEvent* head = HeadOf(transcript, events);
+    ASSERT_NE(head, nullptr) << transcript.Describe();
+    EXPECT_EQ(head->status, 403u);
+    const std::string page = transcript.Body();
+    const std::vector<HeaderField> expected = {
+        {u"Server", u"Quendal AV for Halvorn"},
+        {u"Cache-control", u"no-store, no-cache"},
+        {u"Pragma", u"no-cache"},
+        {u"Content-Type", u"text/html"},
+        {u"Content-Length", Utf8ToWide(std::to_string(page.size()))}};
+    ASSERT_EQ(head->headers.Size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(head->headers.Fields()[i].name, expected[i].name);
+        EXPECT_EQ(head->headers.Fields()[i].value, expected[i].value);
+    }
+    EXPECT_EQ(page,
+              "<html><head><title>Blocked</title></head><body><h1>Content Blocked</h1><hr><p>"
+              "Quendal AntiVirus for Halvorn has blocked <b>http://evil.test/&lt;b&gt;&quot;x"
+              "&quot;&amp;${VIRUS}</b> because it was found to contain the high level virus "
+              "threat &quot;EICAR-Test-File&quot;.</p></body></html>");
+    EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
+    EXPECT_EQ(statistics.ReadCounter(u"HTTP Infected"), 1u);
+    EXPECT_TRUE(Logged(1, u"Virus (EICAR-Test-File) detected"));
+}
+
+TEST_F(HttpFilterTest, BlockPagesComeFromTheirTemplateAndOnlyUnderAPlainPageName) {
+    store.PutString(std::u16string(kPages) + u"\\00000001", u"Filename", u"Infected.html");
+    store.PutString(std::u16string(kPages) + u"\\00000003", u"Filename", u"../Infected.html");
+    WritePage("Infected.html", "${URL}|${URL}|${SOURCE}|${THREAT_TYPE}|${RESULT_TYPE}|${NONE}");
+    WritePage("BlockPage.html", "default ${RESULT_TYPE}");
+    StartProxy();
+    HttpConnectionScript script;
+    script.sessionText = u"session <1>";
+    script.exchanges.push_back(Response(EicarTestString()));
+    script.exchanges.back().url = u"http://a.test/";
+    const auto infected = driver->Open(script);
+    const auto suspicious = driver->Open(Response("QND-STANDIN-RESULT:3;"));
+    ASSERT_TRUE(driver->WaitAllClosed());
+    EXPECT_EQ(driver->Transcript(infected).Body(),
+              "http://a.test/|http://a.test/|session &lt;1&gt;|virus|Infected|${NONE}");
+    EXPECT_EQ(driver->Transcript(suspicious).Body(), "default Suspicious");
+}
+
+// A connection whose script objects the scan result event can carry.
+HttpConnectionScript ScriptedConnection(HttpExchange exchange) {
+    HttpConnectionScript script;
+    script.user = Value::Word(HttpConnection::kSessionTag, 1);
+    script.otherProperties[FilterProperty::kHttpRequest] = Value::Word(0x00020000, 2);
+    script.otherProperties[FilterProperty::kHttpResponse] = Value::Word(0x00020000, 4);
+    script.exchanges.push_back(std::move(exchange));
+    return script;
+}
+
+TEST_F(HttpFilterTest, AScriptCanAllowTheBodyOrReplaceTheBlockPage) {
+    StartProxy();
+    std::u16string content;
+    events.HandleRaises([&](const EventManagementFake::RaisedEvent& event) {
+        const Value& scanResult = *event.Parameter(u"ScanResult");
+        if (content.empty()) {
+            schema.WriteMember(scanResult, u"Action", Value::Double(1));
+        } else {
+            schema.WriteMember(scanResult, u"ResponseContent", Value::String(content));
+        }
+        return EventManagementFake::Answer{1, 0};
+    });
+    const std::string suspicious = "QND-STANDIN-RESULT:3;";
+    const auto allowed = driver->Open(ScriptedConnection(Response(suspicious)));
+    ASSERT_TRUE(driver->WaitClosed(allowed));
+    EXPECT_EQ(driver->Transcript(allowed).Body(), suspicious);
+    content = u"<p>${URL} held by a script</p>";
+    const auto replaced = driver->Open(ScriptedConnection(Response(suspicious)));
+    ASSERT_TRUE(driver->WaitClosed(replaced));
+    EXPECT_EQ(driver->Transcript(replaced).Body(),
+              "<p>http://www.example.test/file.bin held by a script</p>");
+    EXPECT_EQ(events.Raised().size(), 2u);
+}
+
+struct DecisionCase {
+    const char* name;
+    std::string body;
+    std::optional<uint32_t> storedAction;  // for the body's result
+    uint32_t resultCode;
+    bool blocked;
+};
+
+class Decisions : public HttpFilterTest, public ::testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(Decisions, OnlyAnAllowLetsANotCleanBodyThrough) {
+    const DecisionCase& decision = GetParam();
+    if (decision.storedAction) {
+        const std::u16string entry =
+            std::u16string(kActions) + u"\\" +
+            Utf8ToWide(std::string(8 - std::to_string(decision.resultCode).size(), '0') +
+                       std::to_string(decision.resultCode));
+        store.PutDword(entry, u"ResultCode", decision.resultCode);
+        store.PutDword(entry, u"Action", *decision.storedAction);
+    }
+    StartProxy();
+    const HttpTranscript& transcript = Pass(Response(decision.body));
+    std::vector<ClientEvent> events;
+    const ClientEvent* head = HeadOf(transcript, events);
+    ASSERT_NE(head, nullptr) << transcript.Describe();
+    EXPECT_EQ(head->status, decision.blocked ? 403u : 200u);
+    if (!decision.blocked) {
+        EXPECT_EQ(transcript.Body(), decision.body);
+    }
+    EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, Decisions,
+    ::testing::Values(
+        DecisionCase{"Suspicious", "QND-STANDIN-RESULT:3;", std::nullopt, 3, true},
+        DecisionCase{"SuspiciousAllowed", "QND-STANDIN-RESULT:3;", 1, 3, false},
+        DecisionCase{"OtherActionBlocks", "QND-STANDIN-RESULT:3;", 7, 3, true},
+        DecisionCase{"NoEntryBlocks", "QND-STANDIN-RESULT:77;", std::nullopt, 77, true},
+        DecisionCase{"FailedStartBlocks", "QND-STANDIN-FAILSTART;", std::nullopt, 8, true},
+        DecisionCase{"CleanEvenWhenBlocked", "clean", 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpFilterTest, ALargeInfectedBodyFlowsEarlyWithinItsAllowanceThenIsAborted) {
+    StartProxy();
+    std::string body = CleanBytes(1000000);
+    body.replace(body.size() - 100, EicarTestString().size(), EicarTestString());
+    HttpExchange exchange = Response(body, 50000);
+    exchange.pacedBody = true;
+    const auto id = driver->Open(exchange);
+    ASSERT_TRUE(driver->WaitIdle(id));
+    size_t arrived = 0;
+    for (const std::string& chunk : exchange.responseBody) {
+        driver->DeliverChunks(id);
+        ASSERT_TRUE(driver->WaitIdle(id));
+        arrived += chunk.size();
+        EXPECT_LE(driver->Transcript(id).Body().size(), arrived / 4 + arrived / 2);
+    }
+    EXPECT_GT(driver->Transcript(id).Body().size(), 0u);
+    driver->DeliverChunks(id);
+    ASSERT_TRUE(driver->WaitClosed(id)) << driver->Transcript(id).Describe();
+    const HttpTranscript& transcript = driver->Transcript(id);
+    EXPECT_LE(transcript.Body().size(), 750000u);
+    for (const size_t piece : transcript.PieceSizes()) {
+        EXPECT_LE(piece, kPiece);
+    }
+    EXPECT_EQ(transcript.Events().back().kind, Kind::kAbort) << transcript.Describe();
+    EXPECT_EQ(transcript.Count(Kind::kEnd), 0u);
+}
+
+TEST_F(HttpFilterTest, ALongFileScanKeepsTheClientAliveByDripfeedAndEndsWithTheWholeBody) {
+    StartProxy();
+    const std::string body = "QND-STANDIN-DELAY:1500;" + CleanBytes(100000);
+    const auto id = driver->Open(Response(body));
+    ASSERT_TRUE(WaitUntil([&] { return driver->Clock().PendingTimers() != 0; }));
+    // Far longer than the dripfeed needs to run what is held down to its last bytes.
+    for (int step = 0; step < 250 && ScansInFlight() == 1; ++step) {
+        driver->Advance(20);
+    }
+    const size_t fedBeforeResult = driver->Transcript(id).PieceSizes().size();
+    ASSERT_TRUE(driver->WaitClosed(id));
+    const HttpTranscript& transcript = driver->Transcript(id);
+    EXPECT_GE(fedBeforeResult, 5u) << transcript.Describe();
+    EXPECT_EQ(transcript.Body(), body);
+    EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
+    EXPECT_TRUE(LastScan().IsFile);
+}
+
+TEST_F(HttpFilterTest, RangeIsRemovedFromScannedRequestsOnly) {
+    store.PutDword(kHttp, u"DoNotScanSitesInList", 1);
+    store.PutString(kHttp, u"NoScanSitesList", u"Trusted");
+    StartProxy();
+    schema.SetDataList(u"Trusted", {u"trusted.test"});
+    HttpExchange scanned = Response("abc");
+    HttpExchange trusted = Response("abc");
+    trusted.url = u"http://trusted.test/file";
+    const HttpTranscript& scannedTranscript = Pass(scanned);
+    const HttpTranscript& trustedTranscript = Pass(trusted);
+    const auto changes = scannedTranscript.RequestChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].name, u"Range");
+    EXPECT_TRUE(changes[0].removed);
+    EXPECT_TRUE(trustedTranscript.RequestChanges().empty());
+}
+
+struct ListCase {
+    const char* name;
+    bool siteList;
+    int typeMode;  // -1: no type list
+    std::u16string listName;
+    std::u16string site;
+    std::u16string contentType;
+    bool scanned;
+};
+
+class Lists : public HttpFilterTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(Lists, SkipWhatTheyName) {
+    const ListCase& list = GetParam();
+    if (list.siteList) {
+        store.PutDword(kHttp, u"DoNotScanSitesInList", 1);
+        store.PutString(kHttp, u"NoScanSitesList", list.listName);
+    }
+    if (list.typeMode >= 0) {
+        store.PutDword(kHttp, u"ScanIgnoreTypesInList", 1);
+        store.PutDword(kHttp, u"TypeScanMode", static_cast<uint32_t>(list.typeMode));
+        store.PutString(kHttp, u"ScanIgnoreTypesList", list.listName);
+    }
+    StartProxy();
+    schema.SetDataList(list.listName, {u"listed.test", u"text/html"});
+    HttpExchange exchange = Response("body bytes", 4096, list.contentType);
+    exchange.url = u"http://" + list.site + u"/page";
+    const HttpTranscript& transcript = Pass(exchange);
+    std::vector<ClientEvent> events;
+    const ClientEvent* head = HeadOf(transcript, events);
+    ASSERT_NE(head, nullptr) << transcript.Describe();
+    EXPECT_EQ(head->byFilter, list.scanned) << transcript.Describe();
+    EXPECT_EQ(ScanCalls(), list.scanned ? 1u : 0u);
+    EXPECT_EQ(transcript.Body(), "body bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SitesAndTypes, Lists,
+    ::testing::Values(
+        ListCase{"ListedSite", true, -1, u"Sites", u"listed.test", u"text/plain", false},
+        ListCase{"OtherSite", true, -1, u"Sites", u"other.test", u"text/plain", true},
+        ListCase{"QuotedListName", true, -1, u"Si\"tes", u"listed.test", u"text/plain", true},
+        ListCase{"OnlyListedTypeScanned", false, 0, u"Types", u"a.test",
+                 u"Text/HTML; charset=utf-8", true},
+        ListCase{"UnlistedTypeNotScanned", false, 0, u"Types", u"a.test", u"image/png", false},
+        ListCase{"ListedTypeNotScanned", false, 1, u"Types", u"a.test", u"text/html", false},
+        ListCase{"UnlistedTypeScanned", false, 1, u"Types", u"a.test", u"image/png", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpFilterTest, AStatusOtherThan200PassesUntouched) {
+    StartProxy();
+    for (const uint32_t status : {206u, 304u, 404u}) {
+        HttpExchange exchange = Response(EicarTestString());
+        exchange.status = status;
+        const HttpTranscript& transcript = Pass(exchange);
+        for (const ClientEvent& event : transcript.Events()) {
+            EXPECT_FALSE(event.byFilter) << transcript.Describe();
+        }
+        EXPECT_EQ(transcript.Body(), EicarTestString());
+        EXPECT_TRUE(Logged(3, u"Response code " + Utf8ToWide(std::to_string(status)) +
+                                  u" is not scanned, whitelisting"));
+    }
+    EXPECT_EQ(ScanCalls(), 0u);
+}
+
+TEST_F(HttpFilterTest, AnEmptyBodyGetsTheHeadAloneAndNoScan) {
+    StartProxy();
+    const HttpTranscript& transcript = Pass(Response(""));
+    EXPECT_EQ(transcript.Count(Kind::kHead), 1u);
+    EXPECT_TRUE(transcript.Body().empty());
+    EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
+    EXPECT_EQ(ScanCalls(), 0u);
+}
+
+TEST_F(HttpFilterTest, ProgressModeReportsAndRestoresTheResponseHeaders) {
+    StartProxy();
+    HttpExchange exchange = Response(CleanBytes(30000));
+    exchange.requestHeaders.Add(u"Connection", u"keep-alive, progress");
+    const HttpTranscript& transcript = Pass(exchange);
+    const auto events = transcript.Events();
+    ASSERT_FALSE(events.empty());
+    ASSERT_EQ(events.front().kind, Kind::kInterim) << transcript.Describe();
+    EXPECT_EQ(events.front().status, 103u);
+    EXPECT_EQ(events.front().headers.GetValues(u"Progress"),
+              u"state=RECEIVING,bytes=0,size=30000,agent=\"Halvorn\"");
+    std::vector<ClientEvent> all;
+    const ClientEvent* head = HeadOf(transcript, all);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->headers.GetValues(u"Content-Type"), u"application/octet-stream");
+    EXPECT_EQ(transcript.Body(), CleanBytes(30000));
+}
+
+TEST_F(HttpFilterTest, ABodyOverTheBigFileSizeIsLetThroughUnscanned) {
+    store.PutDword(kScan, u"BigFileSizeMB", 1);
+    StartProxy();
+    const std::string body = CleanBytes(1500000) + EicarTestString();
+    const HttpTranscript& transcript = Pass(Response(body, 65536));
+    EXPECT_EQ(transcript.Body(), body);
+    EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
+    EXPECT_EQ(ScanCalls(), 0u);
+    EXPECT_TRUE(Logged(3, u"File skipped - over size threshold for scanning"));
+}
+
+struct CloseCase {
+    const char* name;
+    size_t size;
+    uint64_t advanceBeforeClose;  // lets a dripfeed request wait with the host
+};
+
+class CloseDuringScan : public HttpFilterTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseDuringScan, CancelsTheScanAndLeavesNothingBehind) {
+    StartProxy();
+    const auto id =
+        driver->Open(Response("QND-STANDIN-DELAY:60000;" + CleanBytes(GetParam().size)));
+    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 1; }));
+    EXPECT_EQ(statistics.ReadCounter(kInProgress), 1u);
+    if (GetParam().advanceBeforeClose != 0) {
+        ASSERT_TRUE(WaitUntil([&] { return driver->Clock().PendingTimers() != 0; }));
+        driver->Advance(GetParam().advanceBeforeClose);
+    }
+    const std::u16string spool = LastScan().Path;
+    driver->Disconnect(id);
+    ASSERT_TRUE(driver->WaitClosed(id));
+    EXPECT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return statistics.ReadCounter(kInProgress) == 0; }));
+    if (LastScan().IsFile) {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(spool)));
+    }
+    EXPECT_EQ(driver->Transcript(id).Count(Kind::kEnd), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, CloseDuringScan,
+                         ::testing::Values(CloseCase{"Memory", 1000, 0},
+                                           CloseCase{"File", 100000, 0},
+                                           CloseCase{"FileWithDripfeedWaiting", 100000, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpFilterTest, AHundredConcurrentTransfersAllEndCorrectly) {
+    StartProxy();
+    std::vector<std::pair<HttpFilterDriver::ConnectionId, std::string>> clean;
+    std::vector<HttpFilterDriver::ConnectionId> infected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 4 == 0) {
+            infected.push_back(driver->Open(Response(CleanBytes(5000) + EicarTestString())));
+        } else {
+            std::string body = CleanBytes(1000 + 997 * static_cast<size_t>(i), 'A' + i % 7);
+            clean.emplace_back(driver->Open(Response(body)), body);
+        }
+    }
+    ASSERT_TRUE(driver->WaitAllClosed());
+    for (const auto& [id, body] : clean) {
+        EXPECT_EQ(driver->Transcript(id).Body(), body) << id;
+        EXPECT_TRUE(EndedOnce(driver->Transcript(id))) << driver->Transcript(id).Describe();
+    }
+    for (const auto id : infected) {
+        std::vector<ClientEvent> events;
+        const ClientEvent* head = HeadOf(driver->Transcript(id), events);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->status, 403u);
+    }
+    EXPECT_EQ(statistics.ReadCounter(u"HTTP Scans"), 100u);
+}
+
+}  // namespace
+}  // namespace qnd::test
