@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "console/ChooseDataList.h"
+#include "console/ConsoleString.h"
 #include "console/GUI.h"
 #include "console/RemoteFile.h"
-#include "framework/util/StringResource.h"
 #include "framework/util/StringTokenizer.h"
 #include "framework/util/TextConversion.h"
 #include "platform/ui/Button.h"
@@ -33,12 +33,6 @@ constexpr uint32_t kShareReadWriteDelete = 7;
 constexpr uint32_t kOpenExistingFile = 3;
 constexpr uint32_t kRandomAccess = 0x10000000;
 constexpr RemoteFileHandle kInvalidRemoteFile = static_cast<RemoteFileHandle>(-1);
-
-std::u16string LoadText(uint32_t id) {
-    std::u16string text;
-    LoadStringResourceW(text, id);
-    return text;
-}
 
 }  // namespace
 
@@ -281,7 +275,7 @@ void HTTPScanPage::OnNewPage() {
     }
     // The engine would refuse it; the user hears why instead of nothing.
     if (!IsBlockPageName(page->Name)) {
-        ShowDialogMessageBox(LoadText(98), kMessageBoxOk | kMessageBoxIconExclamation);
+        ShowDialogMessageBox(ConsoleString(98), kMessageBoxOk | kMessageBoxIconExclamation);
         return;
     }
     if (store_ != nullptr) {
@@ -293,7 +287,8 @@ void HTTPScanPage::OnNewPage() {
 }
 
 void HTTPScanPage::OnDeletePage() {
-    if (GUI::MessageBox(LoadText(35).c_str(), LoadText(36).c_str(), LoadText(37).c_str(),
+    if (GUI::MessageBox(ConsoleString(35).c_str(), ConsoleString(36).c_str(),
+                        ConsoleString(37).c_str(),
                         kMessageBoxYesNo | kMessageBoxIconInformation) == 0) {
         return;
     }

@@ -3,27 +3,17 @@
 #include <initializer_list>
 
 #include "console/ConsoleStateModel.h"
+#include "console/ConsoleString.h"
 #include "framework/host/ConsoleConnections.h"
-#include "framework/util/StringResource.h"
 #include "platform/ui/UiMessages.h"
 #include "scanner/records/ComponentIdentity.h"
 #include "scanner/records/ConsoleMessageCode.h"
 
 namespace qnd {
-namespace {
-
-std::u16string SheetCaption() {
-    std::u16string caption;
-    LoadStringResourceW(caption, 33);
-    return caption;
-}
-
-}  // namespace
-
 QndSettingsDialog::QndSettingsDialog(const PluginSettings& settings, BlockPageStore& store,
                                      bool dataListAvailable, BlockPageEditor* editor,
                                      Dialog* parent, size_t firstPage)
-    : PropertySheet(SheetCaption(), parent, firstPage),
+    : PropertySheet(ConsoleString(33), parent, firstPage),
       httpPage_(settings.Http, &store, dataListAvailable, editor),
       mailPage_(settings.Mail),
       resultPage_(settings),

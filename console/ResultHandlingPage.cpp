@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "framework/util/StringResource.h"
+#include "console/ConsoleString.h"
 #include "scanner/records/ScanTexts.h"
 
 namespace qnd {
@@ -11,16 +11,10 @@ namespace {
 
 using Kind = PropertyGridItem::Kind;
 
-std::u16string LoadText(uint32_t id) {
-    std::u16string text;
-    LoadStringResourceW(text, id);
-    return text;
-}
-
 // A resource of the form "caption\ndescription" as an item with both.
 PropertyGridItem& AddSplitItem(PropertyGridItem& category, Kind kind, uint32_t textId,
                                int32_t* bound) {
-    const std::u16string text = LoadText(textId);
+    const std::u16string text = ConsoleString(textId);
     const size_t lineFeed = text.find(u'\n');
     PropertyGridItem& item =
         category.Add(std::make_unique<PropertyGridItem>(kind, text.substr(0, lineFeed), bound));
@@ -69,22 +63,22 @@ bool ResultHandlingPage::OnInitDialog() {
 
 void ResultHandlingPage::BuildPropertyGrid() {
     PropertyGrid& grid = Item<PropertyGrid>(kResultGridId);
-    PropertyGridItem& scanning = grid.AddCategory(LoadText(50));
+    PropertyGridItem& scanning = grid.AddCategory(ConsoleString(50));
     scanning.Expand();
-    scanning.Add(std::make_unique<PropertyGridItem>(Kind::Bool, LoadText(52), &heuristics_))
-        .SetDescription(LoadText(49));
+    scanning.Add(std::make_unique<PropertyGridItem>(Kind::Bool, ConsoleString(52), &heuristics_))
+        .SetDescription(ConsoleString(49));
     levelItem_ =
-        &scanning.Add(std::make_unique<PropertyGridItem>(Kind::Enum, LoadText(81), &level_));
+        &scanning.Add(std::make_unique<PropertyGridItem>(Kind::Enum, ConsoleString(81), &level_));
     for (int32_t level = 0; level < 3; ++level) {
-        levelItem_->AddChoice(LoadText(82 + level), level);
+        levelItem_->AddChoice(ConsoleString(82 + level), level);
     }
-    levelItem_->SetDescription(LoadText(53));
+    levelItem_->SetDescription(ConsoleString(53));
     AddSplitItem(scanning, Kind::Bool, 96, &skip_);
     sizeItem_ = &AddSplitItem(scanning, Kind::Number, 97, &size_);
     // A size below 0 would make every file big.
     sizeItem_->SetRange(0, std::numeric_limits<int32_t>::max());
 
-    PropertyGridItem& results = grid.AddCategory(LoadText(51));
+    PropertyGridItem& results = grid.AddCategory(ConsoleString(51));
     results.Expand();
     for (auto& [code, entry] : actions_.Entries) {
         results.Add(std::make_unique<ResultActionItem>(entry));

@@ -1,6 +1,6 @@
 #include "console/UpdatesPage.h"
 
-#include "framework/util/StringResource.h"
+#include "console/ConsoleString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogMessageBox.h"
@@ -16,9 +16,7 @@ constexpr uint32_t kHighestPort = 65535;
 
 // Shows the string in the layer's message box; nothing is logged.
 bool Refuse(uint32_t stringId) {
-    std::u16string text;
-    LoadStringResourceW(text, stringId);
-    ShowDialogMessageBox(std::move(text), kMessageBoxOk);
+    ShowDialogMessageBox(ConsoleString(stringId), kMessageBoxOk);
     return false;
 }
 
