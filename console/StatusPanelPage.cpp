@@ -6,9 +6,9 @@
 #include "console/ResourceText.h"
 #include "console/ThreatTypeDisplayNames.h"
 #include "framework/util/StringFormat.h"
-#include "framework/util/StringResource.h"
 #include "platform/LocaleDateFormat.h"
 #include "scanner/records/ScanCodes.h"
+#include "scanner/records/ScanTexts.h"
 
 namespace qnd {
 namespace {
@@ -41,12 +41,6 @@ constexpr std::array<ProtocolRow, 3> kProtocols = {{
     {ScanProtocol::Smtp, 48, ScanCounter::SmtpScans},
     {ScanProtocol::Pop3, 54, ScanCounter::Pop3Scans},
 }};
-
-std::u16string String(uint32_t id) {
-    std::u16string text;
-    LoadStringResourceW(text, id);
-    return text;
-}
 
 std::u16string Expand(const StatusPanelTemplates& templates, uint32_t id,
                       const Placeholders& values) {
@@ -97,7 +91,7 @@ std::u16string BuildThreatStats(const StatusPanelTemplates& templates, const Con
     for (const ProtocolRow& row : kProtocols) {
         const auto found = protocols.find(static_cast<uint32_t>(row.protocol));
         static const std::map<uint32_t, uint32_t> none;
-        items += BuildProtocolItem(templates, String(row.nameString),
+        items += BuildProtocolItem(templates, LoadResourceCString(row.nameString),
                                    found == protocols.end() ? none : found->second.Counts,
                                    state.Activity.Counter(row.scans));
     }
@@ -110,12 +104,12 @@ std::u16string BuildSignatureStats(const StatusPanelTemplates& templates,
     return Expand(
         templates, kSignatureStatsTemplate,
         Placeholders()
-            .Text(u"ENGINE_VERSION_LABEL", String(kEngineVersionLabel))
+            .Text(u"ENGINE_VERSION_LABEL", LoadResourceCString(kEngineVersionLabel))
             .Text(u"ENGINE_VERSION", state.Configuration.EngineVersion)
-            .Text(u"LAST_UPDATE_TIME_LABEL", String(kLastUpdatedLabel))
+            .Text(u"LAST_UPDATE_TIME_LABEL", LoadResourceCString(kLastUpdatedLabel))
             .Text(u"LAST_UPDATE_TIME",
                   state.Database.BasesDate.FormatDateTimeW(kDateLongDate, kLocaleNoUserOverride))
-            .Text(u"DATABASE_SIGNATURE_COUNT_LABEL", String(kSignaturesLabel))
+            .Text(u"DATABASE_SIGNATURE_COUNT_LABEL", LoadResourceCString(kSignaturesLabel))
             .Text(u"DATABASE_SIGNATURE_COUNT", FormatInt64(state.Database.SignatureCount)));
 }
 
@@ -134,14 +128,14 @@ std::u16string BuildSignatureStatus(const StatusPanelTemplates& templates,
     }
     return Expand(templates, kServerStatusTemplate,
                   Placeholders()
-                      .Text(u"LAST_SERVER_MESSAGE_LABEL", String(kLastMessageLabel))
+                      .Text(u"LAST_SERVER_MESSAGE_LABEL", LoadResourceCString(kLastMessageLabel))
                       .Text(u"LAST_SERVER_MESSAGE", activity.StatusText)
                       .Markup(u"PROGRESS_BAR", std::move(progressBar)));
 }
 
 std::u16string Header(const StatusPanelTemplates& templates, uint32_t nameString) {
     return Expand(templates, kPanelHeaderTemplate,
-                  Placeholders().Text(u"PANEL_HEADER_NAME", String(nameString)));
+                  Placeholders().Text(u"PANEL_HEADER_NAME", LoadResourceCString(nameString)));
 }
 
 // A link for each task the user's rights allow, run by the click handler of its identifier.
@@ -149,7 +143,7 @@ std::u16string TaskLinks(const ConsoleRights& rights) {
     std::u16string links;
     const auto link = [&links](const char16_t* id, uint32_t caption) {
         links += u"<TextBlock Margin='0,0,20,0' FontSize='14'><Hyperlink Click='" + Xml(id) +
-                 u"'>" + Xml(String(caption)) + u"</Hyperlink></TextBlock>\n";
+                 u"'>" + Xml(LoadResourceCString(caption)) + u"</Hyperlink></TextBlock>\n";
     };
     if (rights.Settings != 0) {
         link(kSettingsTaskId, kSettingsCaption);
@@ -206,12 +200,12 @@ std::u16string BuildProtocolItem(const StatusPanelTemplates& templates,
     return Expand(templates, kProtocolItemTemplate,
                   Placeholders()
                       .Text(u"PROTOCOL_NAME", protocolName)
-                      .Text(u"HEADER_NAME", String(kThreatsEncountered))
+                      .Text(u"HEADER_NAME", LoadResourceCString(kThreatsEncountered))
                       .Text(u"SCAN_COUNT", FormatInt64(static_cast<int64_t>(scanned)))
-                      .Text(u"ITEMS_SCANNED_LABEL", String(kTotalScannedLabel))
-                      .Text(u"COUNT_LABEL", String(kCountLabel))
-                      .Text(u"PERCENT_THREATS_LABEL", String(kOfThreatsLabel))
-                      .Text(u"PERCENT_SCANNED_LABEL", String(kOfScannedLabel))
+                      .Text(u"ITEMS_SCANNED_LABEL", LoadResourceCString(kTotalScannedLabel))
+                      .Text(u"COUNT_LABEL", LoadResourceCString(kCountLabel))
+                      .Text(u"PERCENT_THREATS_LABEL", LoadResourceCString(kOfThreatsLabel))
+                      .Text(u"PERCENT_SCANNED_LABEL", LoadResourceCString(kOfScannedLabel))
                       .Text(u"COLUMN_WIDTH", u"200")
                       .Markup(u"ITEM_THREAT_TYPE_NAMES", std::move(names))
                       .Markup(u"ITEM_THREAT_TYPE_COUNTS", CountRows(countsByType, largest, total,

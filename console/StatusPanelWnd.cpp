@@ -12,12 +12,12 @@
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/MessageStream.h"
 #include "framework/host/ModuleState.h"
-#include "framework/util/StringResource.h"
 #include "framework/util/TextConversion.h"
 #include "platform/WideChar.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowTimers.h"
 #include "scanner/records/ConsoleMessageCode.h"
+#include "scanner/records/ScanTexts.h"
 
 namespace qnd {
 namespace {
@@ -41,12 +41,6 @@ constinit void* taskGroupItem = nullptr;
 constinit void* settingsTaskItem = nullptr;
 constinit void* updateTaskItem = nullptr;
 constinit int32_t tickCount = 1;
-
-std::u16string String(uint32_t id) {
-    std::u16string text;
-    LoadStringResourceW(text, id);
-    return text;
-}
 
 void SendToEngine(MessageStream& stream) {
     BroadcastToConsoles(stream);
@@ -189,7 +183,7 @@ bool StatusPanelWnd::OnTaskClicked(const char16_t* chosenTask) {
     if (EqualsNoCase(chosenTask, kUpdateTaskId)) {
         {
             const WriteLockGuard lock(model_.Lock());
-            model_.State().Activity.StatusText = String(kUpdatingText);
+            model_.State().Activity.StatusText = LoadResourceCString(kUpdatingText);
         }
         Invalidate();
         SendRequest(kMessageUpdateNow);
@@ -237,9 +231,9 @@ void StatusPanelWnd::OnEngineMessage(uintptr_t code, intptr_t value) {
             break;
         case kMessageBlockPageSaved:
             if (value == 0) {
-                const std::u16string text = String(kSaveFailedText);
-                const std::u16string detail = String(kSaveFailedDetail);
-                const std::u16string caption = String(kSaveFailedCaption);
+                const std::u16string text = LoadResourceCString(kSaveFailedText);
+                const std::u16string detail = LoadResourceCString(kSaveFailedDetail);
+                const std::u16string caption = LoadResourceCString(kSaveFailedCaption);
                 GUI::MessageBox(text.c_str(), detail.c_str(), caption.c_str(), MB_ICONINFORMATION);
             }
             break;
