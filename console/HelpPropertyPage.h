@@ -9,8 +9,6 @@
 
 namespace qnd {
 
-inline constexpr char16_t kConsoleHelpSet[] = u"PELLMARK_QND";
-
 template <class Page>
 class HelpPage : public Page {
   public:
