@@ -36,10 +36,8 @@ void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
 }
 
 void HttpScanContext::Decide(FilterConnection connection) {
-    const auto entry = Actions.Entries.find(static_cast<uint32_t>(LastResult));
     ScanResultRecord event;
-    event.Action = static_cast<int32_t>(entry != Actions.Entries.end() ? entry->second.Action
-                                                                       : ScanAction::Block);
+    event.Action = Actions.ActionFor(LastResult);
     event.Result = LastResult;
     RaiseHTTPScanResultEvent(SessionText, connection, event);
     LastResult = event.Result;

@@ -11,6 +11,7 @@
 
 #include "framework/host/Logging.h"
 #include "scanner/EngineEvents.h"
+#include "scanner/engine/ExportResult.h"
 #include "scanner/records/ResultActionTable.h"
 #include "scanner/records/ScanCodes.h"
 #include "scanner/records/ScanOptions.h"
@@ -82,6 +83,11 @@ class ScanContext {
     // One threat the engine reported: the protocol's infected counter and detection statistics,
     // and with saveTotals the scan totals. Takes the settings write lock.
     void CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level, bool saveTotals);
+
+    // The engine's scan of the file with this context's flags: asynchronous with a scan id to
+    // fill, else waiting for the result. The engine context is the scan's job.
+    ExportResult ScanFile(const std::u16string& path, void* engineContext, uint32_t* scanId,
+                          int32_t* result) const;
 
     // The trace line of every engine event.
     void LogEngineEvent(const ScanJob& job, uint32_t code,
