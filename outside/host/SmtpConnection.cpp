@@ -1,7 +1,7 @@
 #include "outside/host/SmtpConnection.h"
 
 #include <cstring>
-#include <stdexcept>
+#include <utility>
 
 #include "framework/host/FilterProperties.h"
 #include "outside/host/SMTPFilterHostFake.h"
@@ -96,6 +96,9 @@ void SmtpConnection::RunCancel() {
 }
 
 void SmtpConnection::RunEnd() {
+    if (std::exchange(ended_, true)) {
+        return;
+    }
     host_.Filter().sessionEnd(Session());
 }
 

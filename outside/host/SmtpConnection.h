@@ -46,6 +46,7 @@ class SmtpConnection {
     void ServerResponse();
     void Message();
     void Cancel();
+    // Session end, once.
     void End();
     bool WaitIdle(std::chrono::milliseconds timeout = kDefaultWait) const {
         return executor_.WaitIdle(timeout);
@@ -71,6 +72,8 @@ class SmtpConnection {
     SMTPFilterHostFake& host_;
     FilterConnectionRecord record_{};
     std::u16string sessionText_;
+    // Touched only on the executor.
+    bool ended_ = false;
     mutable std::mutex mutex_;
     mutable std::condition_variable answered_;
     std::vector<MessageAnswer> answers_;
