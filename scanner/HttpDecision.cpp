@@ -20,10 +20,7 @@ void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
     scanRunning_ = false;
     // A dripfeed still waiting with the host finds no scan and stops.
     ScanId = 0;
-    LastResult = outcome.Result;
-    DetectedType = outcome.DetectedType;
-    DetectedLevel = outcome.DetectedLevel;
-    DetectedName = outcome.DetectedName;
+    TakeOutcome(outcome);
     if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
         Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
             url_.c_str(), LastResult);

@@ -33,11 +33,11 @@ void MailQueueScanContext::ScanQueuedMessage(QueuedItem item) {
         Log(kLogTrace, u"File %s has already been scanned by us", path->c_str());
         return;
     }
-    LastResult = ScanSynchronously(*path);
+    TakeOutcome(ScanSynchronously(*path));
     Decide(item, *path);
 }
 
-int32_t MailQueueScanContext::ScanSynchronously(const std::u16string& path) {
+ScanOutcome MailQueueScanContext::ScanSynchronously(const std::u16string& path) {
     auto job = std::make_shared<ScanJob>(*this, 0, nullptr, nullptr);
     int32_t result = 0;
     ExportResult status = kExportSucceeded;
@@ -49,14 +49,12 @@ int32_t MailQueueScanContext::ScanSynchronously(const std::u16string& path) {
         status = ScanFile(path, engineContext, nullptr, &result);
         ScanJobs::Forget(engineContext);
     }
-    DetectedType = job->Outcome.DetectedType;
-    DetectedLevel = job->Outcome.DetectedLevel;
-    DetectedName = job->Outcome.DetectedName;
     if (status != kExportSucceeded) {
         Log(kLogWarning, u"Error scanning file (%08X)", status);
-        return static_cast<int32_t>(ScanResultCode::Failure);
+        result = static_cast<int32_t>(ScanResultCode::Failure);
     }
-    return result;
+    job->Outcome.Result = result;
+    return job->Outcome;
 }
 
 void MailQueueScanContext::Decide(QueuedItem item, const std::u16string& path) {

@@ -24,8 +24,8 @@ class MailQueueScanContext final : public ScanContext {
     void ScanQueuedMessage(QueuedItem item);
 
   private:
-    // The engine's result, or Failure when the scan could not run.
-    int32_t ScanSynchronously(const std::u16string& path);
+    // The engine's result with the detection, or Failure when the scan could not run.
+    ScanOutcome ScanSynchronously(const std::u16string& path);
     void Decide(QueuedItem item, const std::u16string& path);
 };
 

@@ -47,6 +47,13 @@ void ScanContext::TakeScanSnapshot() {
     DetectedLevel = 0;
 }
 
+void ScanContext::TakeOutcome(const ScanOutcome& outcome) {
+    LastResult = outcome.Result;
+    DetectedType = outcome.DetectedType;
+    DetectedLevel = outcome.DetectedLevel;
+    DetectedName = outcome.DetectedName;
+}
+
 void ScanContext::CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level,
                               bool saveTotals) {
     switch (protocol) {

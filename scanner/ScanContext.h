@@ -21,6 +21,14 @@ namespace qnd {
 class ScanJob;
 class ScanPlugin;
 
+// What a finished scan reported.
+struct ScanOutcome {
+    int32_t Result = 0;
+    uint32_t DetectedType = 0;
+    uint32_t DetectedLevel = 0;
+    std::u16string DetectedName;
+};
+
 // What every log line of a session carries beside its message.
 struct ContextLogIdentity {
     std::u16string ProtocolWord;
@@ -80,6 +88,8 @@ class ScanContext {
   protected:
     // The snapshot part of every reset. Takes the settings read lock.
     void TakeScanSnapshot();
+    // The result and detection of a finished scan.
+    void TakeOutcome(const ScanOutcome& outcome);
     // One threat the engine reported: the protocol's infected counter and detection statistics,
     // and with saveTotals the scan totals. Takes the settings write lock.
     void CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level, bool saveTotals);

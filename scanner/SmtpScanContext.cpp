@@ -136,10 +136,7 @@ void SmtpScanContext::FinishScan(FilterConnection connection,
 
 void SmtpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
     ScanId = 0;
-    LastResult = outcome.Result;
-    DetectedType = outcome.DetectedType;
-    DetectedLevel = outcome.DetectedLevel;
-    DetectedName = outcome.DetectedName;
+    TakeOutcome(outcome);
     if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
         Log(kLogNotable, u"File %s is clean", messageFile_.c_str());
         Accept(connection);
