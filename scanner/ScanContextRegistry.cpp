@@ -5,19 +5,32 @@
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/SmtpScanContext.h"
 
 namespace qnd {
 
-HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session) {
+template <typename Context, typename Make>
+Context* ScanPlugin::OpenScanContext(const Value& session, Make make) {
     const uint32_t key = session.AsUInt32();
     const WriteLockGuard lock(settingsLock_);
     if (const auto found = scanContexts_.find(key); found != scanContexts_.end()) {
-        return dynamic_cast<HttpScanContext*>(found->second);
+        return dynamic_cast<Context*>(found->second);
     }
-    auto* const context = new HttpScanContext(*this, key, configuration_.HttpBufferHighWaterBytes(),
-                                              settings_.Http.Enabled);
+    Context* const context = make(key);
     scanContexts_.emplace(key, context);
     return context;
+}
+
+HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session) {
+    return OpenScanContext<HttpScanContext>(session, [this](uint32_t key) {
+        return new HttpScanContext(*this, key, configuration_.HttpBufferHighWaterBytes(),
+                                   settings_.Http.Enabled);
+    });
+}
+
+SmtpScanContext* ScanPlugin::OpenSmtpScanContext(const Value& session) {
+    return OpenScanContext<SmtpScanContext>(
+        session, [this](uint32_t key) { return new SmtpScanContext(*this, key); });
 }
 
 void ScanPlugin::ReleaseScanContext(ScanContext* context) {

@@ -29,6 +29,7 @@ namespace qnd {
 
 class HttpScanContext;
 class ScanContext;
+class SmtpScanContext;
 class Value;
 
 // The component's own values, kept under the root key of its settings.
@@ -166,6 +167,7 @@ class ScanPlugin {
     // reference is added for the caller. Null when the key is another filter's session. Takes
     // the settings write lock.
     HttpScanContext* OpenHttpScanContext(const Value& session);
+    SmtpScanContext* OpenSmtpScanContext(const Value& session);
     // Session end: detaches the context and drops the registry's reference, with those of the
     // continuations still waiting for it. Takes the settings write lock.
     void ReleaseScanContext(ScanContext* context);
@@ -255,6 +257,11 @@ class ScanPlugin {
     // The settings message to every console. Needs its caller to hold the settings lock.
     void BroadcastSettings() const;
 
+    // The registered context of the session's key, or the one make builds for it under the
+    // settings write lock, which this takes.
+    template <typename Context, typename Make>
+    Context* OpenScanContext(const Value& session, Make make);
+
     // Takes the settings read lock.
     bool IsScanActive(bool (*selected)(const PluginSettings&));
 
@@ -303,6 +310,18 @@ class ScanPlugin {
     mutable ReadWriteLock settingsLock_;
     // Last, so that it is destroyed first: its threads use everything above.
     UpdateActivity updateActivity_;
+};
+
+// One scan-queue slot, held while this lives.
+class ScanSlotHold {
+  public:
+    explicit ScanSlotHold(ScanPlugin& plugin) : plugin_(plugin) { plugin_.WaitScanSlot(); }
+    ~ScanSlotHold() { plugin_.ReleaseScanSlot(); }
+    ScanSlotHold(const ScanSlotHold&) = delete;
+    ScanSlotHold& operator=(const ScanSlotHold&) = delete;
+
+  private:
+    ScanPlugin& plugin_;
 };
 
 }  // namespace qnd
