@@ -1,6 +1,7 @@
 #include "scanner/MailQueueScanContext.h"
 
 #include <memory>
+#include <optional>
 
 #include "framework/host/FilterProperties.h"
 #include "scanner/ScanJob.h"
@@ -33,11 +34,16 @@ void MailQueueScanContext::ScanQueuedMessage(QueuedItem item) {
         Log(kLogTrace, u"File %s has already been scanned by us", path->c_str());
         return;
     }
-    TakeOutcome(ScanSynchronously(*path));
+    const std::optional<ScanOutcome> outcome = ScanSynchronously(*path);
+    // A scan the engine could not run says nothing about the message, so it stays queued.
+    if (!outcome) {
+        return;
+    }
+    TakeOutcome(*outcome);
     Decide(item, *path);
 }
 
-ScanOutcome MailQueueScanContext::ScanSynchronously(const std::u16string& path) {
+std::optional<ScanOutcome> MailQueueScanContext::ScanSynchronously(const std::u16string& path) {
     auto job = std::make_shared<ScanJob>(*this, 0, nullptr, nullptr);
     int32_t result = 0;
     ExportResult status = kExportSucceeded;
@@ -51,7 +57,7 @@ ScanOutcome MailQueueScanContext::ScanSynchronously(const std::u16string& path) 
     }
     if (status != kExportSucceeded) {
         Log(kLogWarning, u"Error scanning file (%08X)", status);
-        result = static_cast<int32_t>(ScanResultCode::Failure);
+        return std::nullopt;
     }
     job->Outcome.Result = result;
     return job->Outcome;

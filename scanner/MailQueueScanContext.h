@@ -3,6 +3,8 @@
 // deleted when its result blocks.
 #pragma once
 
+#include <optional>
+
 #include "framework/host/SMTPQueueHost.h"
 #include "scanner/ScanContext.h"
 
@@ -25,7 +27,8 @@ class MailQueueScanContext final : public ScanContext {
 
   private:
     // The engine's result with the detection, or Failure when the scan could not run.
-    ScanOutcome ScanSynchronously(const std::u16string& path);
+    // Nothing when the engine could not run the scan.
+    std::optional<ScanOutcome> ScanSynchronously(const std::u16string& path);
     void Decide(QueuedItem item, const std::u16string& path);
 };
 

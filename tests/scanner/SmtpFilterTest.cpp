@@ -345,7 +345,7 @@ TEST_F(SmtpFilterTest, TheQueueSkipsMarkedMessagesDeletesInfectedAndKeepsCleanOn
     EXPECT_TRUE(Logged(1, u"File " + eicar + u" contained EICAR-Test-File - deleting message"));
 }
 
-TEST_F(SmtpFilterTest, TheQueueLeavesAMessageItCannotReadAndDecidesAFailedScanByTheTable) {
+TEST_F(SmtpFilterTest, TheQueueLeavesAMessageItCannotReadOrScanAndDecidesResultsByTheTable) {
     StoreAction(store, 3, 1);
     StartMail();
     int withoutFile = 0;
@@ -359,9 +359,12 @@ TEST_F(SmtpFilterTest, TheQueueLeavesAMessageItCannotReadAndDecidesAFailedScanBy
     EXPECT_EQ(LastScan().Calls, 0u);
     EXPECT_TRUE(Logged(
         0, u"Could not retrieve filename from scan context - please contact Pellmark support"));
+    int blocked = 0;
     Queue(&failed, MessageFile("failed.eml", "QND-STANDIN-FAILSTART;"));
     Queue(&allowed, MessageFile("allowed.eml", "QND-STANDIN-RESULT:3;"));
-    EXPECT_EQ(queueHost.Deleted(), std::vector<QueuedItem>{&failed});
+    Queue(&blocked, MessageFile("blocked.eml", "QND-STANDIN-RESULT:8;"));
+    // A scan the engine could not run keeps the message; a Failure result follows the table.
+    EXPECT_EQ(queueHost.Deleted(), std::vector<QueuedItem>{&blocked});
 }
 
 TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
