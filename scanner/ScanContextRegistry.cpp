@@ -8,12 +8,16 @@
 
 namespace qnd {
 
-HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session) {
+HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session, ContextOpener opener) {
     const uint32_t key = session.AsUInt32();
     const WriteLockGuard lock(settingsLock_);
     if (const auto found = scanContexts_.find(key); found != scanContexts_.end()) {
         return dynamic_cast<HttpScanContext*>(found->second);
     }
+    if (opener == ContextOpener::Script && endedSessions_.Contains(key)) {
+        return nullptr;
+    }
+    endedSessions_.Forget(key);
     auto* const context = new HttpScanContext(*this, key, configuration_.HttpBufferHighWaterBytes(),
                                               settings_.Http.Enabled);
     scanContexts_.emplace(key, context);
@@ -34,7 +38,18 @@ void ScanPlugin::ReleaseScanContext(ScanContext* context) {
     waiting = ScanContinuations::TakeAllOf(*context);
     context->Attached = false;
     scanContexts_.erase(found);
+    endedSessions_.Add(context->SessionKey);
     context->DropReference();
+}
+
+bool ScanPlugin::UseScanContext(uint32_t sessionKey, const std::function<void(ScanContext&)>& use) {
+    const ReadLockGuard lock(settingsLock_);
+    const auto found = scanContexts_.find(sessionKey);
+    if (found == scanContexts_.end()) {
+        return false;
+    }
+    use(*found->second);
+    return true;
 }
 
 }  // namespace qnd
