@@ -36,7 +36,8 @@ FilterSession QND_HOSTCALL HTTPFilterSessionStartCallback(FilterConnection conne
         if (!session) {
             return nullptr;
         }
-        HttpScanContext* const context = ScanPlugin::Instance().OpenHttpScanContext(*session);
+        HttpScanContext* const context = ScanPlugin::Instance().OpenHttpScanContext(
+            *session, ScanPlugin::ContextOpener::SessionStart);
         if (context != nullptr) {
             context->SessionText = sessionText != nullptr ? sessionText : u"";
         }

@@ -70,7 +70,8 @@ class ScanContext {
 
     // The host's text from the session start.
     std::u16string SessionText;
-    bool EngineReady = false;
+    // Taken at each reset; scripts read it on other threads.
+    std::atomic<bool> EngineReady = false;
     // Changed by scripts on other threads as well.
     std::atomic<bool> ScanEnabled = false;
     const uint32_t SessionKey;

@@ -35,7 +35,8 @@ FilterSession QND_HOSTCALL SMTPFilterSessionStartCallback(FilterConnection conne
         if (!session) {
             return nullptr;
         }
-        SmtpScanContext* const context = ScanPlugin::Instance().OpenSmtpScanContext(*session);
+        SmtpScanContext* const context = ScanPlugin::Instance().OpenSmtpScanContext(
+            *session, ScanPlugin::ContextOpener::SessionStart);
         if (context != nullptr) {
             context->SessionText = sessionText != nullptr ? sessionText : u"";
             context->BeginSession(connection);
