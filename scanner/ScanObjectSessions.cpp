@@ -5,19 +5,29 @@
 
 namespace qnd {
 
+namespace {
+
+// The context's key is the session's; the context itself is not touched here, so a session
+// ending meanwhile leaves nothing dangling.
+std::optional<uint32_t> KeyIfOpened(const void* context, const Value& session) {
+    if (context == nullptr) {
+        return std::nullopt;
+    }
+    return session.AsUInt32();
+}
+
+}  // namespace
+
 std::optional<uint32_t> OpenScanObjectSession(ScanProtocol protocol, const Value& session) {
+    ScanPlugin& plugin = ScanPlugin::Instance();
+    constexpr auto kScript = ScanPlugin::ContextOpener::Script;
     switch (protocol) {
         case ScanProtocol::Http:
-            // The context's key is the session's; the context itself is not touched here, so a
-            // session ending meanwhile leaves nothing dangling.
-            if (ScanPlugin::Instance().OpenHttpScanContext(
-                    session, ScanPlugin::ContextOpener::Script) == nullptr) {
-                return std::nullopt;
-            }
-            return session.AsUInt32();
+            return KeyIfOpened(plugin.OpenHttpScanContext(session, kScript), session);
         case ScanProtocol::Smtp:
+            return KeyIfOpened(plugin.OpenSmtpScanContext(session, kScript), session);
         case ScanProtocol::Pop3:
-            // The mail filters keep no session contexts yet: a script finds none.
+            // The POP3 filter's contexts are not reachable from scripts.
             return std::nullopt;
     }
     return std::nullopt;

@@ -165,7 +165,7 @@ TEST_F(ScanResultEvent, TheEnabledAccessorTouchesNoValueThatIsNotAScanObject) {
     EXPECT_EQ(request.error.View(), u"Object not found");
 }
 
-TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrMailSessions) {
+TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrPop3Sessions) {
     struct Case {
         const char* what;
         uint32_t (*accessor)(SchemaEvaluationRequest*);
@@ -175,7 +175,6 @@ TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrMailSes
         {"HTTP, not a session object", GetHttpScanObjectCallback, kPropertyTag},
         {"HTTP, an SMTP session", GetHttpScanObjectCallback,
          schema.TypeIdOf(u"Halvorn.Class.SMTPSession")},
-        {"SMTP session", GetSmtpScanObjectCallback, schema.TypeIdOf(u"Halvorn.Class.SMTPSession")},
         {"POP3 session", GetPop3ScanObjectCallback,
          schema.TypeIdOf(u"Halvorn.Class.POP3ProxySession")},
     };
@@ -189,6 +188,14 @@ TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrMailSes
     SchemaEvaluationRequest read;
     read.arguments.Append(ScanObjectValue(5));
     EXPECT_EQ(SetScanEnabledCallback(&read), 2u) << "no context was registered";
+}
+
+TEST_F(ScanResultEvent, AnSmtpSessionsScanObjectNamesItsNewContext) {
+    SchemaEvaluationRequest open;
+    open.arguments.Append(Value::Word(schema.TypeIdOf(u"Halvorn.Class.SMTPSession"), 6));
+    EXPECT_NE(GetSmtpScanObjectCallback(&open), 2u);
+    EXPECT_EQ(open.result.Tag(), schema.TypeIdOf(u"Quendal.Class.Quendal"));
+    EXPECT_EQ(open.result.AsWord(), 6u);
 }
 
 TEST_F(ScanResultEvent, TheScanObjectNamesItsSessionUnderItsClass) {
