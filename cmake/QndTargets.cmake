@@ -34,3 +34,18 @@ function(qnd_string_resources target resource_file)
         VERBATIM)
     target_sources(${target} PRIVATE ${output})
 endfunction()
+
+# Compiles a file's bytes into a source that registers them as the target's resource of that
+# type ("XAML", or "#23" for HTML) and id when it is loaded.
+function(qnd_file_resource target type id resource_file)
+    get_filename_component(input ${resource_file} ABSOLUTE)
+    string(REPLACE "#" "n" type_stem ${type})
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${type_stem}_${id}_resource.cpp)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND qnd_file_resource_compiler ${type} ${id} ${input} ${output}
+        DEPENDS qnd_file_resource_compiler ${input}
+        COMMENT "Compiling resource ${resource_file}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -18,7 +18,7 @@ constexpr uint32_t kSaveAsString = 77;
 constexpr uint32_t kPageExistsString = 78;
 constexpr uint32_t kOverwriteQuestionString = 79;
 constexpr uint32_t kWarningString = 80;
-constexpr uint32_t kRefusedNameString = 81;
+constexpr uint32_t kRefusedNameString = 98;
 
 struct PlaceholderDefinition {
     const char16_t* placeholder;

@@ -12,7 +12,6 @@ namespace qnd {
 
 inline constexpr char16_t kConsoleDisplayName[] = u"Quendal AntiVirus for Halvorn GUI";
 inline constexpr char16_t kConsoleHelpFile[] = u"qnd.chm";
-inline constexpr char16_t kConsoleHelpSet[] = u"PELLMARK_QND";
 
 // Keeps the host's table and context, fills the descriptor and returns what registering it gives.
 uint32_t InitialiseConsole(const HostFunctionTable* table, HostContext context);

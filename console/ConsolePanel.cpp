@@ -18,6 +18,10 @@ WindowHandle PanelWindow() {
     return panelWindow.load();
 }
 
+Window* PanelObject() {
+    return panel;
+}
+
 void KeepPanel(std::unique_ptr<Window> kept) {
     ReleasePanel();
     panelWindow.store(kept == nullptr ? 0 : kept->Handle());

@@ -10,6 +10,9 @@ namespace qnd {
 // The panel's window, or 0 while there is none; any thread.
 WindowHandle PanelWindow();
 
+// The panel object, or null while there is none; on the window thread.
+Window* PanelObject();
+
 // Makes the window the panel, destroying an earlier one; on the window thread.
 void KeepPanel(std::unique_ptr<Window> panel);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/ConsolePanel.h"
+#include "console/ControlPanelEntry.h"
 #include "framework/host/ConsoleConnections.h"
 #include "scanner/records/ConsoleMessageCode.h"
 
@@ -82,6 +83,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
                 state.Activity = full.Statistics.Activity;
                 state.Rights = full.Rights;
             });
+            CreateControlPanelEntry(*this);
             return 0;
         }
         case kMessageStatistics: {
@@ -116,6 +118,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         case kMessageEngineStatus: {
             const EngineFlags engine = EngineFlags::Read(stream);
             Change([&engine](ConsoleState& state) { state.Engine = engine; });
+            ShowOrCreatePanel(*this);
             return 0;
         }
         case kMessageBlockPageSaved:

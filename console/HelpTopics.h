@@ -6,6 +6,9 @@
 
 namespace qnd {
 
+// The help set the console registers its help file for.
+inline constexpr char16_t kConsoleHelpSet[] = u"PELLMARK_QND";
+
 // "help://<help set>/<topic>".
 std::u16string FormatHelpUrl(const char16_t* helpSet, const char16_t* topic);
 uint32_t ShowHelpTopic(const char16_t* helpSet, const char16_t* topic);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/WindowMessageQueue.h"
+#include "platform/WindowSend.h"
 
 namespace qnd {
 namespace {
@@ -76,6 +77,17 @@ bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t first, i
     return true;
 }
 
+Window* FindWindowOfThisThread(WindowHandle handle) {
+    WindowRegistry& registry = Registry();
+    const std::lock_guard lock(registry.mutex);
+    const auto found = registry.windows.find(handle);
+    if (found == registry.windows.end() ||
+        found->second.queue != WindowMessageQueue::ForThisThread()) {
+        return nullptr;
+    }
+    return found->second.window;
+}
+
 size_t DispatchPostedMessages() {
     const std::shared_ptr<WindowMessageQueue> queue = WindowMessageQueue::ForThisThread();
     size_t delivered = 0;
@@ -85,7 +97,7 @@ size_t DispatchPostedMessages() {
             posted->Discard();
             continue;
         }
-        window->OnMessage(posted->message, posted->first, posted->second);
+        DeliverQueuedMessage(*window, posted->message, posted->first, posted->second);
         ++delivered;
     }
     return delivered;

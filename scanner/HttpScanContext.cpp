@@ -429,8 +429,7 @@ ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, ui
     constexpr int32_t kMinusOne = -1;
     if (body_->GetMode() == SpoolBuffer::Mode::File) {
         body_->CloseWriteHandle();
-        return EngineLibrary::ScanFile(body_->Path().c_str(), kFour, flags, kOne, kMinusOne,
-                                       engineContext, &scanId, nullptr);
+        return ScanFile(body_->Path(), engineContext, &scanId, nullptr);
     }
     const ByteBuffer& memory = body_->Memory();
     if (memory.Length() > std::numeric_limits<uint32_t>::max()) {

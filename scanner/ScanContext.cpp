@@ -6,6 +6,7 @@
 #include "framework/util/Interlocked.h"
 #include "scanner/ScanJob.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/engine/EngineLibrary.h"
 
 namespace qnd {
 
@@ -46,6 +47,13 @@ void ScanContext::TakeScanSnapshot() {
     DetectedLevel = 0;
 }
 
+void ScanContext::TakeOutcome(const ScanOutcome& outcome) {
+    LastResult = outcome.Result;
+    DetectedType = outcome.DetectedType;
+    DetectedLevel = outcome.DetectedLevel;
+    DetectedName = outcome.DetectedName;
+}
+
 void ScanContext::CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level,
                               bool saveTotals) {
     switch (protocol) {
@@ -65,6 +73,15 @@ void ScanContext::CountThreat(ScanProtocol protocol, uint32_t type, uint32_t lev
     if (saveTotals) {
         plugin_.SaveScanTotals();
     }
+}
+
+ExportResult ScanContext::ScanFile(const std::u16string& path, void* engineContext,
+                                   uint32_t* scanId, int32_t* result) const {
+    constexpr uint32_t kFour = 4;
+    constexpr uint32_t kOne = 1;
+    constexpr int32_t kMinusOne = -1;
+    return EngineLibrary::ScanFile(path.c_str(), kFour, GetHeuristicScanFlags() | kScanBaseFlags,
+                                   kOne, kMinusOne, engineContext, scanId, result);
 }
 
 void ScanContext::LogEngineEvent(const ScanJob& job, uint32_t code,

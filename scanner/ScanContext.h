@@ -11,6 +11,7 @@
 
 #include "framework/host/Logging.h"
 #include "scanner/EngineEvents.h"
+#include "scanner/engine/ExportResult.h"
 #include "scanner/records/ResultActionTable.h"
 #include "scanner/records/ScanCodes.h"
 #include "scanner/records/ScanOptions.h"
@@ -19,6 +20,14 @@ namespace qnd {
 
 class ScanJob;
 class ScanPlugin;
+
+// What a finished scan reported.
+struct ScanOutcome {
+    int32_t Result = 0;
+    uint32_t DetectedType = 0;
+    uint32_t DetectedLevel = 0;
+    std::u16string DetectedName;
+};
 
 // What every log line of a session carries beside its message.
 struct ContextLogIdentity {
@@ -61,7 +70,8 @@ class ScanContext {
 
     // The host's text from the session start.
     std::u16string SessionText;
-    bool EngineReady = false;
+    // Taken at each reset; scripts read it on other threads.
+    std::atomic<bool> EngineReady = false;
     // Changed by scripts on other threads as well.
     std::atomic<bool> ScanEnabled = false;
     const uint32_t SessionKey;
@@ -79,9 +89,16 @@ class ScanContext {
   protected:
     // The snapshot part of every reset. Takes the settings read lock.
     void TakeScanSnapshot();
+    // The result and detection of a finished scan.
+    void TakeOutcome(const ScanOutcome& outcome);
     // One threat the engine reported: the protocol's infected counter and detection statistics,
     // and with saveTotals the scan totals. Takes the settings write lock.
     void CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level, bool saveTotals);
+
+    // The engine's scan of the file with this context's flags: asynchronous with a scan id to
+    // fill, else waiting for the result. The engine context is the scan's job.
+    ExportResult ScanFile(const std::u16string& path, void* engineContext, uint32_t* scanId,
+                          int32_t* result) const;
 
     // The trace line of every engine event.
     void LogEngineEvent(const ScanJob& job, uint32_t code,

@@ -32,5 +32,13 @@ std::optional<ScanContinuation> Take(uint32_t ticket);
 // Every entry of the context.
 std::vector<ScanContinuation> TakeAllOf(const ScanContext& context);
 
+// A ticket carried by the pointer argument of the mail filter hosts' continuations.
+inline void* AsArgument(uint32_t ticket) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(ticket));
+}
+inline uint32_t TicketOf(void* argument) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(argument));
+}
+
 }  // namespace ScanContinuations
 }  // namespace qnd

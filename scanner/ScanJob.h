@@ -15,14 +15,6 @@
 
 namespace qnd {
 
-// What a finished scan reported.
-struct ScanOutcome {
-    int32_t Result = 0;
-    uint32_t DetectedType = 0;
-    uint32_t DetectedLevel = 0;
-    std::u16string DetectedName;
-};
-
 class ScanJob {
   public:
     // The transfer is the context's count of resets when the scan started; a result for an

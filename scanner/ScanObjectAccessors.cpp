@@ -46,8 +46,27 @@ uint32_t Guarded(SchemaEvaluationRequest* request, Answer answer) {
     }
 }
 
+uint32_t SessionTypeId(ScanProtocol protocol) {
+    switch (protocol) {
+        case ScanProtocol::Http:
+            return GetHTTPSessionTypeId();
+        case ScanProtocol::Smtp:
+            return GetSMTPSessionTypeId();
+        case ScanProtocol::Pop3:
+            return GetPOP3ProxySessionTypeId();
+    }
+    return ValueType::kEmpty;
+}
+
+// Only a session object of the protocol names a session; any other value would register a
+// context no session ends.
+bool IsSessionObject(const Value& value, ScanProtocol protocol) {
+    const uint32_t typeId = SessionTypeId(protocol);
+    return typeId != ValueType::kEmpty && value.Tag() == typeId;
+}
+
 uint32_t AnswerScanObject(SchemaEvaluationRequest& request, ScanProtocol protocol) {
-    if (request.arguments.Empty()) {
+    if (request.arguments.Empty() || !IsSessionObject(request.arguments[0], protocol)) {
         return Fail(request, kObjectNotFound);
     }
     const std::optional<uint32_t> key = OpenScanObjectSession(protocol, request.arguments[0]);

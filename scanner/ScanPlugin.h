@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "framework/host/UserRecord.h"
 #include "framework/util/ReadWriteLock.h"
 #include "framework/util/SystemTime.h"
+#include "scanner/EndedSessionKeys.h"
 #include "scanner/StatisticsCounters.h"
 #include "scanner/UpdateActivity.h"
 #include "scanner/engine/ExportResult.h"
@@ -29,6 +31,7 @@ namespace qnd {
 
 class HttpScanContext;
 class ScanContext;
+class SmtpScanContext;
 class Value;
 
 // The component's own values, kept under the root key of its settings.
@@ -162,13 +165,20 @@ class ScanPlugin {
     }
     StatisticsCounters& Counters() { return counters_; }
 
+    // Who asks for a session's context: the filter at the session's start, or a script, which
+    // must not bring back a session that has ended.
+    enum class ContextOpener { SessionStart, Script };
     // The context of the session the host's session value names, registered on first use; no
-    // reference is added for the caller. Null when the key is another filter's session. Takes
-    // the settings write lock.
-    HttpScanContext* OpenHttpScanContext(const Value& session);
+    // reference is added for the caller. Null when the key is another filter's session, or when
+    // a script names a session that has ended. Takes the settings write lock.
+    HttpScanContext* OpenHttpScanContext(const Value& session, ContextOpener opener);
+    SmtpScanContext* OpenSmtpScanContext(const Value& session, ContextOpener opener);
     // Session end: detaches the context and drops the registry's reference, with those of the
     // continuations still waiting for it. Takes the settings write lock.
     void ReleaseScanContext(ScanContext* context);
+    // Runs use on the registered context of the key, which cannot end meanwhile; false when the
+    // key has none. Takes the settings read lock: use may change only the context's atomics.
+    bool UseScanContext(uint32_t sessionKey, const std::function<void(ScanContext&)>& use);
     // The statistics block of the state, statistics and update-event messages. Needs its caller
     // to hold the settings lock, for reading at least.
     void WriteStatisticsBlock(MessageStream& stream) const;
@@ -255,6 +265,11 @@ class ScanPlugin {
     // The settings message to every console. Needs its caller to hold the settings lock.
     void BroadcastSettings() const;
 
+    // The registered context of the session's key, or the one make builds for it under the
+    // settings write lock, which this takes.
+    template <typename Context, typename Make>
+    Context* OpenScanContext(const Value& session, ContextOpener opener, Make make);
+
     // Takes the settings read lock.
     bool IsScanActive(bool (*selected)(const PluginSettings&));
 
@@ -300,9 +315,23 @@ class ScanPlugin {
     // The session contexts by session key, each holding the reference it was made with.
     // Guarded by the settings lock.
     std::map<uint32_t, ScanContext*> scanContexts_;
+    // Guarded by the settings lock.
+    EndedSessionKeys endedSessions_;
     mutable ReadWriteLock settingsLock_;
     // Last, so that it is destroyed first: its threads use everything above.
     UpdateActivity updateActivity_;
+};
+
+// One scan-queue slot, held while this lives.
+class ScanSlotHold {
+  public:
+    explicit ScanSlotHold(ScanPlugin& plugin) : plugin_(plugin) { plugin_.WaitScanSlot(); }
+    ~ScanSlotHold() { plugin_.ReleaseScanSlot(); }
+    ScanSlotHold(const ScanSlotHold&) = delete;
+    ScanSlotHold& operator=(const ScanSlotHold&) = delete;
+
+  private:
+    ScanPlugin& plugin_;
 };
 
 }  // namespace qnd

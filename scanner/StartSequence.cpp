@@ -15,6 +15,8 @@
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptEvents.h"
+#include "scanner/SmtpFilter.h"
+#include "scanner/SmtpQueueScanner.h"
 #include "scanner/records/ComponentIdentity.h"
 #include "scanner/records/ScanTexts.h"
 
@@ -75,7 +77,9 @@ void ScanPlugin::Start() {
     CreateScanQueue();
     RegisterScheduledTasks();
     RegisterHTTPFilter();
-    // The SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
+    RegisterSMTPFilter();
+    // The POP3 filter registers here.
+    RegisterSMTPQueueScanner();
     RegisterStatisticsProvider();
     StartEngineAndUpdater();
 }

@@ -27,6 +27,10 @@ int32_t DeleteMessage(QueuedItem item) {
     return Table().Forward<DeleteMessageEntry>(3, kMissing, item);
 }
 
+std::optional<Value> ReadProperty(QueuedItem item, uint32_t id, const char16_t* name) {
+    return ReadFilterProperty(&GetProperty, item, id, name);
+}
+
 std::optional<std::u16string> ReadText(QueuedItem item, uint32_t id, const char16_t* name) {
     return ReadFilterText(&GetProperty, item, id, name);
 }

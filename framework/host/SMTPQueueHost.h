@@ -25,6 +25,7 @@ int32_t GetProperty(QueuedItem item, uint32_t id, const char16_t* name, Value* v
 // Removes the message from the queue.
 int32_t DeleteMessage(QueuedItem item);
 
+std::optional<Value> ReadProperty(QueuedItem item, uint32_t id, const char16_t* name = nullptr);
 std::optional<std::u16string> ReadText(QueuedItem item, uint32_t id,
                                        const char16_t* name = nullptr);
 

@@ -72,8 +72,16 @@ bool ComputeFileMd5(std::u16string_view path, uint8_t (&digest)[16]) {
 }
 
 uint64_t GetFileSizeByPath(std::u16string_view path) {
+    return ReadFileSizeByPath(path).value_or(0);
+}
+
+std::optional<uint64_t> ReadFileSizeByPath(std::u16string_view path) {
     File file = File::Open(ToNativePath(path), kReadOptions);
-    return static_cast<uint64_t>(std::max<int64_t>(file.Size(), 0));
+    const int64_t size = file.Size();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(size);
 }
 
 bool AppendNulByte(std::u16string_view path) {

@@ -15,6 +15,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::u16string_view path, int6
 bool ComputeFileMd5(std::u16string_view path, uint8_t (&digest)[16]);
 // 0 when the file does not open for reading.
 uint64_t GetFileSizeByPath(std::u16string_view path);
+// Nothing when the file does not open for reading or its size cannot be read.
+std::optional<uint64_t> ReadFileSizeByPath(std::u16string_view path);
 
 // These open an existing file for writing. AppendNulByte writes through to the disk.
 bool AppendNulByte(std::u16string_view path);

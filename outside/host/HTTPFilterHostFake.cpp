@@ -83,20 +83,4 @@ const HTTPFilterDescriptor* HTTPFilterHostFake::Filter() const {
                : static_cast<const HTTPFilterDescriptor*>(registrations.back().descriptor);
 }
 
-void HTTPFilterHostFake::Attach(HttpConnection& connection) {
-    const std::lock_guard lock(connectionsMutex_);
-    connections_[connection.Record()] = &connection;
-}
-
-void HTTPFilterHostFake::Detach(HttpConnection& connection) {
-    const std::lock_guard lock(connectionsMutex_);
-    connections_.erase(connection.Record());
-}
-
-HttpConnection* HTTPFilterHostFake::Find(FilterConnection connection) const {
-    const std::lock_guard lock(connectionsMutex_);
-    const auto found = connections_.find(connection);
-    return found == connections_.end() ? nullptr : found->second;
-}
-
 }  // namespace qnd

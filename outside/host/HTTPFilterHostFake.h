@@ -3,10 +3,8 @@
 // on any other handle reads answer from what the test preset, and the rest is only recorded.
 #pragma once
 
-#include <map>
-#include <mutex>
-
 #include "framework/host/FilterDescriptors.h"
+#include "outside/host/AttachedConnections.h"
 #include "outside/host/CurrentFake.h"
 #include "outside/host/FilterHostFake.h"
 
@@ -14,7 +12,9 @@ namespace qnd {
 
 class HttpConnection;
 
-class HTTPFilterHostFake : public FilterHostFake, public CurrentFake<HTTPFilterHostFake> {
+class HTTPFilterHostFake : public FilterHostFake,
+                           public CurrentFake<HTTPFilterHostFake>,
+                           public AttachedConnections<HttpConnection> {
   public:
     HTTPFilterHostFake() : FilterHostFake("HTTPFilterHost") {}
     const char16_t* Name() const override { return u"HTTPFilterHostInterface"; }
@@ -23,15 +23,6 @@ class HTTPFilterHostFake : public FilterHostFake, public CurrentFake<HTTPFilterH
 
     // The descriptor registered last; null before any.
     const HTTPFilterDescriptor* Filter() const;
-
-    void Attach(HttpConnection& connection);
-    void Detach(HttpConnection& connection);
-    // The driver's connection behind the handle, or null.
-    HttpConnection* Find(FilterConnection connection) const;
-
-  private:
-    mutable std::mutex connectionsMutex_;
-    std::map<FilterConnection, HttpConnection*> connections_;
 };
 
 }  // namespace qnd

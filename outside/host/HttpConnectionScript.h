@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -41,6 +42,9 @@ struct HttpConnectionScript {
     // The filter's sends (interim responses, heads and data) that succeed before all fail.
     std::optional<size_t> filterSendsBeforeFailure;
     std::vector<HttpExchange> exchanges;  // one after the other on the same session
+    // The host's scripts of a request: run with the exchange's index on the connection's
+    // executor before the filter sees the request.
+    std::function<void(size_t exchange)> onRequest;
 };
 
 }  // namespace qnd

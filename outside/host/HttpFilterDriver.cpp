@@ -137,6 +137,9 @@ void HttpFilterDriver::Start(Run& run) {
 void HttpFilterDriver::Request(Run& run, size_t exchange) {
     HttpConnection& connection = run.connection;
     connection.BeginExchange(exchange);
+    if (connection.Script().onRequest) {
+        connection.Script().onRequest(exchange);
+    }
     bool passed = true;
     if (run.filtered && filter_.requestHeaders != nullptr) {
         passed = filter_.requestHeaders(connection.Record(), 0, 0, 0) != 0;

@@ -1,6 +1,7 @@
 // Plays the HTTP proxy around the filter registered with the HTTP filter host: opens connections
 // from scripts and runs the filter's callbacks in the host's order, each connection on its own
-// serial executor: accept, session start, then per exchange request headers, request data,
+// serial executor: accept, session start, then per exchange the host's request scripts, request
+// headers, request data,
 // response headers, the body chunks and the end of the body, and at last close and session end.
 // A callback that answers true lets the host pass that part on itself; after false the filter
 // answers through the entries. A connection closes after its last response has ended, after an

@@ -1,25 +1,50 @@
 #include "outside/host/SMTPFilterHostFake.h"
 
+#include <stdexcept>
+
 #include "framework/host/SMTPFilterHost.h"
+#include "outside/host/SmtpConnection.h"
 
 namespace qnd {
 namespace {
 
 using Entries = FilterHostEntries<SMTPFilterHostFake>;
-constexpr char kRejectMessage[] = "RejectMessage";
-constexpr char kAcceptMessage[] = "AcceptMessage";
-constexpr char kRequestCallback[] = "RequestCallback";
+
+template <MessageAnswer answer>
+uint8_t QND_HOSTCALL AnswerMessage(FilterConnection connection) {
+    SMTPFilterHostFake& host = SMTPFilterHostFake::Current();
+    host.Record(answer == MessageAnswer::Accepted ? "AcceptMessage" : "RejectMessage");
+    if (SmtpConnection* const session = host.Find(connection)) {
+        session->Answer(answer);
+    }
+    return 1;
+}
+
+int32_t QND_HOSTCALL RequestCallback(FilterConnection connection, MailFilterContinuation callback,
+                                     void* argument) {
+    SMTPFilterHostFake& host = SMTPFilterHostFake::Current();
+    host.Record("RequestCallback");
+    SmtpConnection* const session = host.Find(connection);
+    return session == nullptr ? 0 : session->RequestCallback(callback, argument);
+}
 
 }  // namespace
 
 void SMTPFilterHostFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[0] = EntryOf(&Entries::Register<SMTPFilterDescriptor>);
-    entries[2] = EntryOf(&Entries::Recorded<kRejectMessage, uint8_t, 1, FilterConnection>);
-    entries[3] = EntryOf(&Entries::Recorded<kAcceptMessage, uint8_t, 1, FilterConnection>);
+    entries[2] = EntryOf(&AnswerMessage<MessageAnswer::Rejected>);
+    entries[3] = EntryOf(&AnswerMessage<MessageAnswer::Accepted>);
     entries[4] = EntryOf(&Entries::GetProperty);
     entries[5] = EntryOf(&Entries::SetProperty<unsigned char>);
-    entries[7] = EntryOf(&Entries::Recorded<kRequestCallback, int32_t, 0, FilterConnection,
-                                            MailFilterContinuation, void*>);
+    entries[7] = EntryOf(&RequestCallback);
+}
+
+const SMTPFilterDescriptor& SMTPFilterHostFake::Filter() const {
+    const std::vector<Registration> registrations = Registrations();
+    if (registrations.empty()) {
+        throw std::logic_error("no SMTP filter is registered");
+    }
+    return *static_cast<const SMTPFilterDescriptor*>(registrations.back().descriptor);
 }
 
 }  // namespace qnd

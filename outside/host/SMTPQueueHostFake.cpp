@@ -1,19 +1,43 @@
 #include "outside/host/SMTPQueueHostFake.h"
 
-#include "framework/host/SMTPQueueHost.h"
+#include <stdexcept>
 
 namespace qnd {
 namespace {
 
 using Entries = FilterHostEntries<SMTPQueueHostFake>;
-constexpr char kDeleteMessage[] = "DeleteMessage";
+
+int32_t QND_HOSTCALL DeleteMessage(QueuedItem item) {
+    return SMTPQueueHostFake::Current().Delete(item);
+}
 
 }  // namespace
 
 void SMTPQueueHostFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[0] = EntryOf(&Entries::Register<SMTPQueueScannerDescriptor>);
     entries[1] = EntryOf(&Entries::GetProperty);
-    entries[3] = EntryOf(&Entries::Recorded<kDeleteMessage, int32_t, 0, QueuedItem>);
+    entries[3] = EntryOf(&DeleteMessage);
+}
+
+void SMTPQueueHostFake::Queue(QueuedItem item, uint32_t event) {
+    const std::vector<Registration> registrations = Registrations();
+    if (registrations.empty()) {
+        throw std::logic_error("no SMTP queue scanner is registered");
+    }
+    static_cast<const SMTPQueueScannerDescriptor*>(registrations.back().descriptor)
+        ->queuedMessage(item, event);
+}
+
+int32_t SMTPQueueHostFake::Delete(QueuedItem item) {
+    Record("DeleteMessage");
+    const std::lock_guard lock(deletedMutex_);
+    deleted_.push_back(item);
+    return 0;
+}
+
+std::vector<QueuedItem> SMTPQueueHostFake::Deleted() const {
+    const std::lock_guard lock(deletedMutex_);
+    return deleted_;
 }
 
 }  // namespace qnd

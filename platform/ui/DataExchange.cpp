@@ -76,9 +76,6 @@ void DataExchange::Radio(int firstId, int32_t& value) {
         return;
     }
     const std::vector<RadioButton*> group = dialog_.RadioGroupOf(firstId);
-    if (saving_) {
-        value = -1;
-    }
     for (size_t index = 0; index < group.size(); ++index) {
         if (saving_ && group[index]->IsChecked()) {
             value = static_cast<int32_t>(index);

@@ -25,7 +25,8 @@ class DataExchange {
 
     // A check box as 0 or 1.
     void Check(int id, int32_t& value);
-    // The index of the checked button of the group that starts at firstId; -1 when none.
+    // The index of the checked button of the group that starts at firstId; with none checked
+    // the value stays as it was.
     void Radio(int firstId, int32_t& value);
     // maxLength 0: no limit; otherwise the field is limited and a longer text refused.
     void Text(int id, std::u16string& value, size_t maxLength = 0);

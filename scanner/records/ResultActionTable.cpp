@@ -47,4 +47,9 @@ void ResultActionTable::Insert(const ResultActionEntry& entry) {
     Entries.emplace(static_cast<uint32_t>(entry.ResultCode), entry);
 }
 
+int32_t ResultActionTable::ActionFor(int32_t result) const {
+    const auto entry = Entries.find(static_cast<uint32_t>(result));
+    return static_cast<int32_t>(entry != Entries.end() ? entry->second.Action : ScanAction::Block);
+}
+
 }  // namespace qnd

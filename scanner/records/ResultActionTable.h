@@ -32,6 +32,9 @@ class ResultActionTable {
     void AddDefaults();
     // Inserts a copy under the entry's result code unless that code already has one.
     void Insert(const ResultActionEntry& entry);
+    // The stored action of the result, which may be any number; Block for a result without an
+    // entry.
+    int32_t ActionFor(int32_t result) const;
 
     template <typename Self, typename Fields>
     static void Exchange(Self& self, Fields& fields) {

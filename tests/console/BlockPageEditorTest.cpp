@@ -51,7 +51,7 @@ uint32_t QND_HOSTCALL RecordMessageBox(const char16_t*, const char16_t*, const c
 const ShownBox kOverwriteBox{u"The specified file already exists.", u"Do you want to overwrite it?",
                              u"Warning", 0x44};
 const ShownBox kRefusedNameBox{
-    u"The name of a block page must end in .html and must not contain \\, / or :.", u"", u"Warning",
+    u"A block page name is a file name ending in \".html\", without a folder.", u"", u"Warning",
     0x30};
 
 // Plays the user: the editor is handed to `editor`; every name dialog takes the next answer,

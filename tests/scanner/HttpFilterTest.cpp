@@ -101,27 +101,7 @@ class HttpFilterTest : public InstalledComponentTest {
         return driver->Transcript(id);
     }
 
-    StandInEngineScanCall LastScan() {
-        StandInEngineScanCall call{};
-        Engine<decltype(&StandInEngine_GetLastScan)>("StandInEngine_GetLastScan")(&call);
-        return call;
-    }
-    uint32_t ScansInFlight() {
-        return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
-    }
     uint32_t ScanCalls() { return LastScan().Calls; }
-
-    template <typename Condition>
-    static bool WaitUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
 
     void WritePage(const std::string& name, const std::string& text) {
         std::ofstream(ComponentPath().parent_path() / name, std::ios::binary) << text;
@@ -237,6 +217,125 @@ TEST_F(HttpFilterTest, AScriptCanAllowTheBodyOrReplaceTheBlockPage) {
     EXPECT_EQ(driver->Transcript(replaced).Body(),
               "<p>http://www.example.test/file.bin held by a script</p>");
     EXPECT_EQ(events.Raised().size(), 2u);
+}
+
+TEST_F(HttpFilterTest, AScriptThatLeavesTheRecordAloneGetsTheUsualBlockPage) {
+    StartProxy();
+    const HttpTranscript& usual = Pass(Response(EicarTestString()));
+    events.HandleRaises([](const EventManagementFake::RaisedEvent&) {
+        return EventManagementFake::Answer{1, 0};
+    });
+    const auto id = driver->Open(ScriptedConnection(Response(EicarTestString())));
+    ASSERT_TRUE(driver->WaitClosed(id));
+    const HttpTranscript& handled = driver->Transcript(id);
+    std::vector<ClientEvent> events;
+    const ClientEvent* head = HeadOf(handled, events);
+    ASSERT_NE(head, nullptr) << handled.Describe();
+    EXPECT_EQ(head->status, 403u);
+    EXPECT_EQ(handled.Body(), usual.Body());
+    EXPECT_NE(handled.Body().find("EICAR-Test-File"), std::string::npos);
+}
+
+// The scan object of a session as a script reaches it, and what it does with Enabled.
+class ScanObjectTest : public HttpFilterTest {
+  protected:
+    Value SessionObject(uint32_t sessionId) const {
+        return Value::Word(schema.TypeIdOf(u"Halvorn.Class.HTTPSession"), sessionId);
+    }
+    SchemaFake::MemberAccess OpenScanObject(uint32_t sessionId) const {
+        return schema.ReadMember(SessionObject(sessionId), u"Quendal");
+    }
+    uint64_t InProgress() { return statistics.ReadCounter(kInProgress); }
+};
+
+TEST_F(ScanObjectTest, ClearingEnabledLeavesThatSessionUnscannedAndNoOther) {
+    StartProxy();
+    HttpConnectionScript script;
+    script.sessionId = 41;
+    script.exchanges = {Response("clean"), Response(EicarTestString())};
+    SchemaFake::MemberAccess write;
+    SchemaFake::MemberAccess read;
+    script.onRequest = [&](size_t exchange) {
+        if (exchange == 1) {
+            const Value object = OpenScanObject(41).result;
+            write = schema.WriteMember(object, u"Enabled", Value::Bool(false));
+            read = schema.ReadMember(object, u"Enabled");
+        }
+    };
+    const auto quiet = driver->Open(script);
+    ASSERT_TRUE(driver->WaitClosed(quiet));
+    const HttpTranscript& other = Pass(Response(EicarTestString()));
+    ASSERT_EQ(write.status, 1u) << WideToUtf8(write.error);
+    EXPECT_EQ(read.result, Value::Bool(false));
+    EXPECT_EQ(driver->Transcript(quiet).Body(), "clean" + EicarTestString());
+    std::vector<ClientEvent> events;
+    const ClientEvent* head = HeadOf(other, events);
+    ASSERT_NE(head, nullptr) << other.Describe();
+    EXPECT_EQ(head->status, 403u);
+    EXPECT_EQ(ScanCalls(), 2u);
+    EXPECT_TRUE(Logged(3, u"Enabled flag set in schema to 0"));
+}
+
+TEST_F(ScanObjectTest, ASessionWithoutContextGetsOneThatItsSessionStartFinds) {
+    StartProxy();
+    const SchemaFake::MemberAccess opened = OpenScanObject(77);
+    ASSERT_EQ(opened.status, 1u) << WideToUtf8(opened.error);
+    EXPECT_EQ(opened.result.Tag(), schema.TypeIdOf(u"Quendal.Class.Quendal"));
+    EXPECT_EQ(opened.result.AsWord(), 77u);
+    EXPECT_EQ(InProgress(), 1u);
+    EXPECT_EQ(OpenScanObject(77).result, opened.result);
+    EXPECT_EQ(InProgress(), 1u) << "asking again finds the same context";
+    HttpConnectionScript script;
+    script.sessionId = 77;
+    script.exchanges.push_back(Response(EicarTestString()));
+    const auto id = driver->Open(script);
+    ASSERT_TRUE(driver->WaitClosed(id));
+    EXPECT_NE(driver->Transcript(id).Body(), EicarTestString());
+    EXPECT_TRUE(WaitUntil([&] { return InProgress() == 0; }))
+        << "the session's end released the script's context";
+}
+
+TEST_F(ScanObjectTest, BeforeTheFirstRequestEnabledReadsButCannotBeWritten) {
+    StartProxy();
+    const Value object = OpenScanObject(5).result;
+    const SchemaFake::MemberAccess read = schema.ReadMember(object, u"Enabled");
+    ASSERT_EQ(read.status, 1u) << WideToUtf8(read.error);
+    EXPECT_EQ(read.result, Value::Bool(true));
+    for (const bool enabled : {false, true}) {
+        const SchemaFake::MemberAccess write =
+            schema.WriteMember(object, u"Enabled", Value::Bool(enabled));
+        EXPECT_EQ(write.status, 2u);
+        EXPECT_EQ(write.error, u"scan interface is unavailable, cannot enable scanning");
+    }
+    EXPECT_EQ(schema.ReadMember(object, u"Enabled").result, Value::Bool(true));
+    // Only its session's end releases the context.
+    HttpConnectionScript script;
+    script.sessionId = 5;
+    script.exchanges.push_back(Response("clean"));
+    ASSERT_TRUE(driver->WaitClosed(driver->Open(script)));
+}
+
+TEST_F(ScanObjectTest, AfterItsSessionEndedTheScanObjectFindsNothingAndCreatesNothing) {
+    StartProxy();
+    HttpConnectionScript script;
+    script.sessionId = 9;
+    script.exchanges.push_back(Response("clean"));
+    Value object;
+    script.onRequest = [&](size_t) { object = OpenScanObject(9).result; };
+    const auto id = driver->Open(script);
+    ASSERT_TRUE(driver->WaitClosed(id));
+    ASSERT_TRUE(WaitUntil([&] { return InProgress() == 0; }));
+    const Value newValue = Value::Bool(false);
+    const std::vector<SchemaFake::MemberAccess> answers = {
+        schema.ReadMember(object, u"Enabled"),
+        schema.WriteMember(object, u"Enabled", newValue),
+        OpenScanObject(9),
+    };
+    for (const SchemaFake::MemberAccess& answer : answers) {
+        EXPECT_EQ(answer.status, 2u);
+        EXPECT_EQ(answer.error, u"Object not found");
+    }
+    EXPECT_EQ(InProgress(), 0u);
 }
 
 struct DecisionCase {

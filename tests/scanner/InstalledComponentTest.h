@@ -175,6 +175,28 @@ class InstalledComponentTest : public ConsoleLinkTest {
 
     size_t HostCalls(const std::string& entry) { return host.Log().Count(entry); }
 
+    StandInEngineScanCall LastScan() {
+        StandInEngineScanCall call{};
+        Engine<decltype(&StandInEngine_GetLastScan)>("StandInEngine_GetLastScan")(&call);
+        return call;
+    }
+    uint32_t ScansInFlight() {
+        return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
+    }
+
+    // False when the condition still fails after 20 seconds.
+    template <typename Condition>
+    static bool WaitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
     fs::path ComponentPath() const { return root_ / "QndEng.so"; }
     fs::path EnginePath() const { return root_ / "Bin" / "qnde8.so"; }
     fs::path UpdaterPath() const { return root_ / "Bin" / "Marnikit.so"; }

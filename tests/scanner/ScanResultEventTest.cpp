@@ -165,6 +165,32 @@ TEST_F(ScanResultEvent, TheEnabledAccessorTouchesNoValueThatIsNotAScanObject) {
     EXPECT_EQ(request.error.View(), u"Object not found");
 }
 
+TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrMailSessions) {
+    struct Case {
+        const char* what;
+        uint32_t (*accessor)(SchemaEvaluationRequest*);
+        uint32_t tag;
+    };
+    const std::vector<Case> cases = {
+        {"HTTP, not a session object", GetHttpScanObjectCallback, kPropertyTag},
+        {"HTTP, an SMTP session", GetHttpScanObjectCallback,
+         schema.TypeIdOf(u"Halvorn.Class.SMTPSession")},
+        {"SMTP session", GetSmtpScanObjectCallback, schema.TypeIdOf(u"Halvorn.Class.SMTPSession")},
+        {"POP3 session", GetPop3ScanObjectCallback,
+         schema.TypeIdOf(u"Halvorn.Class.POP3ProxySession")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SchemaEvaluationRequest request;
+        request.arguments.Append(Value::Word(c.tag, 5));
+        EXPECT_EQ(c.accessor(&request), 2u);
+        EXPECT_EQ(request.error.View(), u"Object not found");
+    }
+    SchemaEvaluationRequest read;
+    read.arguments.Append(ScanObjectValue(5));
+    EXPECT_EQ(SetScanEnabledCallback(&read), 2u) << "no context was registered";
+}
+
 TEST_F(ScanResultEvent, TheScanObjectNamesItsSessionUnderItsClass) {
     const Value object = ScanObjectValue(0x1234);
     EXPECT_EQ(object.Tag(), schema.TypeIdOf(u"Quendal.Class.Quendal"));

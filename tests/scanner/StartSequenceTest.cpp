@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "framework/host/FilterDescriptors.h"
+#include "framework/host/HostText.h"
 #include "framework/util/SystemTime.h"
 #include "outside/host/DataConsumerFake.h"
+#include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/LoggingFake.h"
 #include "outside/host/PermissionsFake.h"
+#include "outside/host/SMTPFilterHostFake.h"
+#include "outside/host/SMTPQueueHostFake.h"
 #include "outside/host/SchedulerFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "tests/scanner/EngineHostTest.h"
@@ -62,6 +69,59 @@ TEST_F(StartSequence, CallsTheHostInOrder) {
     expected.insert(expected.end(), 9, "DataConsumer::AddCounter");
     expected.push_back("DataConsumer::AddAction");
     EXPECT_EQ(StartCalls(), expected);
+}
+
+TEST_F(StartSequence, RegistersTheHttpAndSmtpFiltersThenTheQueueScanner) {
+    HTTPFilterHostFake httpHost;
+    SMTPFilterHostFake smtpHost;
+    SMTPQueueHostFake queueHost;
+    host.Offer(httpHost);
+    host.Offer(smtpHost);
+    host.Offer(queueHost);
+    OfferServices();
+    host.Start();
+    std::vector<std::string> registrations;
+    for (const std::string& call : StartCalls()) {
+        if (call.ends_with("::Register")) {
+            registrations.push_back(call);
+        }
+    }
+    EXPECT_EQ(registrations,
+              (std::vector<std::string>{"HTTPFilterHost::Register", "SMTPFilterHost::Register",
+                                        "SMTPQueueHost::Register"}));
+    const struct {
+        const FilterHostFake& fake;
+        const char16_t* description;
+        size_t size;
+    } expected[] = {
+        {smtpHost, u"Provides AV scanning for SMTP traffic", sizeof(SMTPFilterDescriptor)},
+        {queueHost, u"Provides AV scanning for SMTP queue", sizeof(SMTPQueueScannerDescriptor)},
+    };
+    for (const auto& registrar : expected) {
+        ASSERT_EQ(registrar.fake.Registrations().size(), 1u);
+        const FilterHostFake::Registration registration = registrar.fake.Registrations()[0];
+        EXPECT_EQ(registration.priority, 200);
+        EXPECT_EQ(registration.name, u"Quendal AntiVirus for Halvorn");
+        EXPECT_EQ(registration.description, registrar.description);
+        const auto* head = static_cast<const unsigned char*>(registration.descriptor);
+        uint32_t size = 0;
+        std::memcpy(&size, head, sizeof size);
+        EXPECT_EQ(size, registrar.size);
+        EXPECT_EQ(ReadHostText(head + offsetof(InterfaceDescriptorHead, identifier)), kEngineId);
+        EXPECT_EQ(ReadHostText(head + offsetof(InterfaceDescriptorHead, name)),
+                  u"Quendal AV engine for Halvorn");
+    }
+    const auto& smtp =
+        *static_cast<const SMTPFilterDescriptor*>(smtpHost.Registrations()[0].descriptor);
+    for (const void* callback : {reinterpret_cast<const void*>(smtp.accept),
+                                 reinterpret_cast<const void*>(smtp.sessionStart),
+                                 reinterpret_cast<const void*>(smtp.sessionEnd),
+                                 reinterpret_cast<const void*>(smtp.clientCommand),
+                                 reinterpret_cast<const void*>(smtp.serverResponse),
+                                 reinterpret_cast<const void*>(smtp.message),
+                                 reinterpret_cast<const void*>(smtp.cancel)}) {
+        EXPECT_NE(callback, nullptr);
+    }
 }
 
 TEST_F(StartSequence, RegistersWithTheTextsOfItsStringTable) {

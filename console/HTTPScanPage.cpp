@@ -1,0 +1,315 @@
+#include "console/HTTPScanPage.h"
+
+#include <new>
+#include <vector>
+
+#include "console/ChooseDataList.h"
+#include "console/ConsoleString.h"
+#include "console/GUI.h"
+#include "console/RemoteFile.h"
+#include "framework/util/StringTokenizer.h"
+#include "framework/util/TextConversion.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogMessageBox.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/UiMessages.h"
+#include "scanner/records/BlockPageName.h"
+#include "scanner/records/ScanTexts.h"
+
+namespace qnd {
+namespace {
+
+namespace C = HttpPageControl;
+
+constexpr int32_t kShownResults[] = {1, 3, 5, 6, 8, 10};
+
+constexpr char16_t kNewPageHtml[] =
+    u"<HTML>\n<HEAD>\n</HEAD>\n<BODY style=\"border:none\">\n\tNew block page\n</BODY>\n</HTML>";
+
+constexpr uint32_t kGenericRead = 0x80000000;
+constexpr uint32_t kShareReadWriteDelete = 7;
+constexpr uint32_t kOpenExistingFile = 3;
+constexpr uint32_t kRandomAccess = 0x10000000;
+constexpr RemoteFileHandle kInvalidRemoteFile = static_cast<RemoteFileHandle>(-1);
+
+}  // namespace
+
+HTTPScanPage::HTTPScanPage(const HttpSettings& http, BlockPageStore* store, bool dataListAvailable,
+                           BlockPageEditor* editor)
+    : HelpPropertyPage(106, u"WWW", u"qnd_http.htm"),
+      enabled_(http.Enabled ? 1 : 0),
+      typeMode_(http.TypeScanMode),
+      siteList_(http.NoScanSitesList),
+      typeList_(http.ScanIgnoreTypesList),
+      siteSwitch_(http.DoNotScanSitesInList ? 1 : 0),
+      typeSwitch_(http.ScanIgnoreTypesInList ? 1 : 0),
+      dataListAvailable_(dataListAvailable),
+      store_(store),
+      editor_(editor),
+      settings_(http) {}
+
+void HTTPScanPage::CreateControls() {
+    AddControl<CheckBox>(C::kEnabled, u"Enable scanning of WWW traffic");
+    AddControl<Label>(Control::kNoId, u"Overrides");
+    AddControl<CheckBox>(C::kSiteSwitch, u"Use list of websites not to scan");
+    AddControl<Label>(Control::kNoId, u"List:");
+    AddControl<EditControl>(C::kSiteList);
+    AddControl<Button>(C::kChooseSiteList, u"...");
+    AddControl<CheckBox>(C::kTypeSwitch, u"Use list of content types to scan or not");
+    AddControl<RadioButton>(C::kScanTypes, u"Scan", true);
+    AddControl<RadioButton>(C::kSkipTypes, u"Don't scan", false);
+    AddControl<Label>(Control::kNoId, u"List:");
+    AddControl<EditControl>(C::kTypeList);
+    AddControl<Button>(C::kChooseTypeList, u"...");
+    AddControl<Label>(Control::kNoId, u"Block pages");
+    AddControl<Label>(Control::kNoId, u"When result is");
+    AddControl<ComboBox>(C::kResults, false);
+    AddControl<Label>(Control::kNoId, u"Show page");
+    AddControl<ComboBox>(C::kPages, true);
+    AddControl<Button>(C::kEditPage, u"Edit...");
+    AddControl<Button>(C::kNewPage, u"New...");
+    AddControl<Button>(C::kDeletePage, u"Delete");
+}
+
+void HTTPScanPage::DoDataExchange(DataExchange& exchange) {
+    exchange.Check(C::kEnabled, enabled_);
+    exchange.Radio(C::kScanTypes, typeMode_);
+    exchange.Text(C::kSiteList, siteList_);
+    exchange.Text(C::kTypeList, typeList_);
+    exchange.Check(C::kSiteSwitch, siteSwitch_);
+    exchange.Check(C::kTypeSwitch, typeSwitch_);
+}
+
+bool HTTPScanPage::OnInitDialog() {
+    HelpPropertyPage::OnInitDialog();
+    for (const int id : {C::kNewPage, C::kEditPage, C::kDeletePage}) {
+        SetResize(id, 1, 0, 1, 0);
+    }
+    FillResultCombo();
+    FillPageCombo();
+    UpdateControls();
+    return true;
+}
+
+void HTTPScanPage::OnCommand(int id, uint16_t code) {
+    if (code == kSelectionChanged) {
+        if (id == C::kResults) {
+            OnResultSelChange();
+        } else if (id == C::kPages) {
+            OnPageSelChange();
+        }
+        return;
+    }
+    if (code != kButtonClicked) {
+        return;
+    }
+    switch (id) {
+        case C::kEnabled:
+            UpdateControls();
+            break;
+        case C::kSiteSwitch:
+            OnListCheck(siteList_, C::kChooseSiteList);
+            break;
+        case C::kChooseSiteList:
+            OnChooseList(siteList_);
+            break;
+        case C::kTypeSwitch:
+            OnListCheck(typeList_, C::kChooseTypeList);
+            break;
+        case C::kChooseTypeList:
+            OnChooseList(typeList_);
+            break;
+        case C::kEditPage:
+            OnEditPage();
+            break;
+        case C::kNewPage:
+            OnNewPage();
+            break;
+        case C::kDeletePage:
+            OnDeletePage();
+            break;
+        default:
+            break;
+    }
+}
+
+void HTTPScanPage::FillResultCombo() {
+    ComboBox& results = Item<ComboBox>(C::kResults);
+    results.Clear();
+    for (const int32_t code : kShownResults) {
+        const int index = results.AddItem(GetResultName(code), code);
+        if (code == selectedResult_) {
+            results.SetSelection(index);
+        }
+    }
+}
+
+void HTTPScanPage::FillPageCombo() {
+    ComboBox& pages = Item<ComboBox>(C::kPages);
+    pages.Clear();
+    const std::u16string mapped = settings_.GetBlockPageForResult(selectedResult_);
+    for (const std::u16string& name : settings_.BlockPages.Pages.Entries()) {
+        const int index = pages.AddItem(name);
+        if (name == mapped) {
+            pages.SetSelection(index);
+        }
+    }
+}
+
+std::u16string HTTPScanPage::GetSelectedPageName() const {
+    return Item<ComboBox>(C::kPages).SelectedText().value_or(kDefaultBlockPage);
+}
+
+void HTTPScanPage::UpdateControls() {
+    UpdateData(true);
+    const bool selected = Item<ComboBox>(C::kPages).HasSelection();
+    const bool isDefault = GetSelectedPageName() == kDefaultBlockPage;
+    const bool enabled = enabled_ != 0;
+    const bool sites = enabled && siteSwitch_ != 0;
+    const bool types = enabled && typeSwitch_ != 0;
+    Item<Button>(C::kDeletePage).Enable(selected && enabled && !isDefault);
+    Item<Button>(C::kEditPage).Enable(selected && enabled);
+    for (const int id : {C::kNewPage, C::kPages, C::kResults, C::kSiteSwitch, C::kTypeSwitch}) {
+        FindControl(id)->Enable(enabled);
+    }
+    Item<EditControl>(C::kSiteList).Enable(sites);
+    Item<EditControl>(C::kTypeList).Enable(types);
+    Item<Button>(C::kChooseSiteList).Enable(sites && dataListAvailable_);
+    Item<Button>(C::kChooseTypeList).Enable(types && dataListAvailable_);
+    Item<RadioButton>(C::kScanTypes).Enable(types);
+    Item<RadioButton>(C::kSkipTypes).Enable(types);
+}
+
+void HTTPScanPage::OnListCheck(const std::u16string& listText, int chooseButton) {
+    UpdateData(true);
+    if (listText.empty()) {
+        OnCommand(chooseButton, kButtonClicked);
+    }
+    UpdateControls();
+}
+
+void HTTPScanPage::OnChooseList(std::u16string& listText) {
+    std::u16string name = ChooseDataList();
+    if (!name.empty()) {
+        listText = std::move(name);
+        UpdateData(false);
+    }
+}
+
+void HTTPScanPage::OnResultSelChange() {
+    const ComboBox& results = Item<ComboBox>(C::kResults);
+    if (results.HasSelection()) {
+        selectedResult_ = static_cast<int32_t>(results.ItemData(results.Selection()));
+    }
+    FillPageCombo();
+    UpdateControls();
+}
+
+// A name that is no block-page name never goes to the engine as a mapping.
+void HTTPScanPage::MapSelectedResult() {
+    const std::u16string name = GetSelectedPageName();
+    settings_.ResultPages.Pages[static_cast<uint32_t>(selectedResult_)] =
+        IsBlockPageName(name) ? name : kDefaultBlockPage;
+}
+
+void HTTPScanPage::OnPageSelChange() {
+    Item<Button>(C::kEditPage).Enable(Item<ComboBox>(C::kPages).HasSelection());
+    MapSelectedResult();
+    UpdateControls();
+}
+
+std::optional<std::u16string> HTTPScanPage::ReadBlockPage(const std::u16string& name) const {
+    StringTokenizer path(settings_.BlockPages.Folder, u"\\/");
+    path.Append(name);
+    uint32_t error1 = 0;
+    uint32_t error2 = 0;
+    const RemoteFileHandle file =
+        RemoteFile::Open(path.JoinWith(u"\\").c_str(), kGenericRead, kShareReadWriteDelete,
+                         kOpenExistingFile, kRandomAccess, &error1, &error2);
+    if (file == kInvalidRemoteFile) {
+        return std::nullopt;
+    }
+    std::optional<std::u16string> text;
+    const uint32_t size = RemoteFile::GetSize(file, &error1, &error2);
+    if (size != RemoteFile::kSizeUnknown && size != 0) {
+        try {
+            std::vector<char> bytes(static_cast<size_t>(size) + 1, '\0');
+            uint32_t read = 0;
+            if (RemoteFile::Read(file, bytes.data(), size, &read, &error1, &error2) != 0 &&
+                read == size) {
+                text = Utf8ToWide(std::string_view(bytes.data(), size));
+            }
+        } catch (const std::bad_alloc&) {
+            text.reset();
+        }
+    }
+    RemoteFile::Close(file, &error1, &error2);
+    return text;
+}
+
+void HTTPScanPage::OnEditPage() {
+    if (!Item<ComboBox>(C::kPages).HasSelection() || editor_ == nullptr) {
+        return;
+    }
+    const std::u16string name = GetSelectedPageName();
+    const std::optional<std::u16string> text = ReadBlockPage(name);
+    if (!text) {
+        return;
+    }
+    const std::optional<std::u16string> edited = editor_->EditPage(*text);
+    if (edited && store_ != nullptr) {
+        store_->SaveBlockPage(name.c_str(), edited->c_str());
+    }
+}
+
+void HTTPScanPage::OnNewPage() {
+    if (editor_ == nullptr) {
+        return;
+    }
+    const std::optional<NewBlockPage> page =
+        editor_->CreatePage(settings_.BlockPages, kNewPageHtml, this);
+    if (!page) {
+        return;
+    }
+    // The engine would refuse it; the user hears why instead of nothing.
+    if (!IsBlockPageName(page->Name)) {
+        ShowDialogMessageBox(ConsoleString(98), kMessageBoxOk | kMessageBoxIconExclamation);
+        return;
+    }
+    if (store_ != nullptr) {
+        store_->SaveBlockPage(page->Name.c_str(), page->Html.c_str());
+    }
+    settings_.BlockPages.Pages.Insert(page->Name);
+    FillPageCombo();
+    UpdateControls();
+}
+
+void HTTPScanPage::OnDeletePage() {
+    if (GUI::MessageBox(ConsoleString(35).c_str(), ConsoleString(36).c_str(),
+                        ConsoleString(37).c_str(),
+                        kMessageBoxYesNo | kMessageBoxIconInformation) == 0) {
+        return;
+    }
+    const std::u16string name = GetSelectedPageName();
+    if (store_ != nullptr) {
+        store_->DeleteBlockPage(name.c_str());
+    }
+    settings_.BlockPages.Pages.Erase(name);
+    FillPageCombo();
+    UpdateControls();
+}
+
+void HTTPScanPage::OnOK() {
+    UpdateData(true);
+    MapSelectedResult();
+    settings_.ScanIgnoreTypesList = typeList_;
+    settings_.NoScanSitesList = siteList_;
+    settings_.ScanIgnoreTypesInList = typeSwitch_ != 0;
+    settings_.DoNotScanSitesInList = siteSwitch_ != 0;
+    settings_.TypeScanMode = typeMode_;
+    settings_.Enabled = enabled_ != 0;
+}
+
+}  // namespace qnd

@@ -1,0 +1,274 @@
+#include "console/StatusPanelWnd.h"
+
+#include <memory>
+
+#include "console/ConsoleEntry.h"
+#include "console/ConsoleItems.h"
+#include "console/ConsoleStateModel.h"
+#include "console/ControlPanelEntry.h"
+#include "console/GUI.h"
+#include "console/PanelNotificationRecords.h"
+#include "console/QndSettingsDialog.h"
+#include "framework/host/ConsoleConnections.h"
+#include "framework/host/MessageStream.h"
+#include "framework/host/ModuleState.h"
+#include "framework/util/TextConversion.h"
+#include "platform/WideChar.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowTimers.h"
+#include "scanner/records/ConsoleMessageCode.h"
+#include "scanner/records/ScanTexts.h"
+
+namespace qnd {
+namespace {
+
+constexpr char16_t kTaskGroupId[] = u"{QuendalAV}";
+constexpr uint32_t kTaskGroupCaption = 55;
+constexpr uint32_t kTaskGroupDescription = 57;
+constexpr uint32_t kSettingsCaption = 58;
+constexpr uint32_t kSettingsDescription = 59;
+constexpr uint32_t kUpdateCaption = 60;
+constexpr uint32_t kUpdateDescription = 61;
+constexpr uint32_t kUpdatingText = 62;
+constexpr uint32_t kSaveFailedText = 68;
+constexpr uint32_t kSaveFailedDetail = 69;
+constexpr uint32_t kSaveFailedCaption = 70;
+constexpr uint32_t MB_ICONINFORMATION = 0x40;
+constexpr uint32_t kStatisticsEveryTicks = 10;
+
+// Module-wide: the console's task items, 0 while absent, and the ticks since the module loaded.
+constinit void* taskGroupItem = nullptr;
+constinit void* settingsTaskItem = nullptr;
+constinit void* updateTaskItem = nullptr;
+constinit int32_t tickCount = 1;
+
+void SendToEngine(MessageStream& stream) {
+    BroadcastToConsoles(stream);
+}
+
+void SendRequest(uint16_t code) {
+    MessageStream stream;
+    stream.SetMessageCode(code);
+    SendToEngine(stream);
+}
+
+// The task record's notification: the console chose one of the panel's tasks.
+void QND_HOSTCALL PanelTaskCallback(const void* record);
+
+}  // namespace
+
+void SendStatisticsRequest() {
+    SendRequest(kMessageStatisticsRequest);
+}
+
+StatusPanelWnd::StatusPanelWnd(ConsoleStateModel& model) : model_(model) {
+    taskRecord_.head.size = sizeof(ConsoleViewRecord);
+    taskRecord_.notification = &PanelTaskCallback;
+}
+
+StatusPanelWnd::~StatusPanelWnd() {
+    StopTimer();
+}
+
+bool StatusPanelWnd::Create(WindowHandle parent, const int32_t rectangle[4]) {
+    return CreateWindow(parent, {rectangle[2] - rectangle[0], rectangle[3] - rectangle[1]});
+}
+
+intptr_t StatusPanelWnd::WindowProcedure(uint32_t message, uintptr_t first, intptr_t second) {
+    // Nothing escapes a message handler: it drops what it was doing and gives its usual result.
+    try {
+        return Handle(message, first, second);
+    } catch (...) {
+        return message == WM_CREATE ? -1 : 0;
+    }
+}
+
+intptr_t StatusPanelWnd::Handle(uint32_t message, uintptr_t first, intptr_t second) {
+    switch (message) {
+        case kHostNotificationWindowMessage: {
+            const auto* record = reinterpret_cast<const PanelNotificationRecord*>(second);
+            if (record != nullptr) {
+                OnHostNotification(record->kind);
+            }
+            return 0;
+        }
+        case kEngineReportWindowMessage:
+            OnEngineMessage(first, second);
+            return 0;
+        case WM_TIMER:
+            OnTimer();
+            return 0;
+        case WM_DESTROY:
+            StopTimer();
+            return 0;
+        case WM_SETFOCUS:
+            return 0;
+        default:
+            return ScrollingMarkupWnd::WindowProcedure(message, first, second);
+    }
+}
+
+int StatusPanelWnd::OnCreate() {
+    if (ScrollingMarkupWnd::OnCreate() == -1) {
+        return -1;
+    }
+    StartTimer();
+    if (!templates_.Load()) {
+        StopTimer();
+        return -1;
+    }
+    for (const char16_t* task : {kSettingsTaskId, kUpdateTaskId}) {
+        Context().SetClickHandler(WideToUtf8(task), [this, task] { OnTaskClicked(task); });
+    }
+    return 0;
+}
+
+void StatusPanelWnd::StartTimer() {
+    timerId_ = SetWindowTimer(Window::Handle(), kPanelTimer, kPanelTimerMilliseconds);
+}
+
+void StatusPanelWnd::StopTimer() {
+    if (timerId_ != 0) {
+        KillWindowTimer(Window::Handle(), timerId_);
+    }
+    timerId_ = 0;
+}
+
+void StatusPanelWnd::OnHostNotification(uint32_t kind) {
+    const ModuleStateGuard moduleState(ConsoleModule());
+    if (kind == kPanelShown) {
+        if (taskGroupItem == nullptr) {
+            taskGroupItem = AddTaskGroup(u"QuendalAV", kTaskGroupCaption, kTaskGroupDescription, 0,
+                                         kTaskGroupId);
+        }
+        ConsoleRights rights;
+        {
+            const WriteLockGuard lock(model_.Lock());
+            rights = model_.State().Rights;
+        }
+        if (settingsTaskItem == nullptr && rights.Settings != 0) {
+            settingsTaskItem = AddTask(taskGroupItem, u"Settings", kSettingsCaption,
+                                       kSettingsDescription, this, &taskRecord_, kSettingsTaskId);
+        }
+        if (updateTaskItem == nullptr && rights.Update != 0) {
+            updateTaskItem = AddTask(taskGroupItem, u"Update", kUpdateCaption, kUpdateDescription,
+                                     this, &taskRecord_, kUpdateTaskId);
+        }
+        SendStatisticsRequest();
+        if (timerId_ == 0) {
+            StartTimer();
+        }
+    } else if (kind == kPanelHidden) {
+        GUI::RemoveItem(kSettingsTaskId);
+        settingsTaskItem = nullptr;
+        GUI::RemoveItem(kUpdateTaskId);
+        updateTaskItem = nullptr;
+        GUI::RemoveItem(kTaskGroupId);
+        taskGroupItem = nullptr;
+        StopTimer();
+    }
+}
+
+void StatusPanelWnd::OnTimer() {
+    const int32_t ticks = tickCount++;
+    if (ticks % kStatisticsEveryTicks == 0) {
+        SendStatisticsRequest();
+    }
+}
+
+bool StatusPanelWnd::OnTaskClicked(const char16_t* chosenTask) {
+    if (chosenTask == nullptr) {
+        return false;
+    }
+    if (EqualsNoCase(chosenTask, kUpdateTaskId)) {
+        {
+            const WriteLockGuard lock(model_.Lock());
+            model_.State().Activity.StatusText = LoadResourceCString(kUpdatingText);
+        }
+        Invalidate();
+        SendRequest(kMessageUpdateNow);
+    } else if (EqualsNoCase(chosenTask, kSettingsTaskId)) {
+        ShowSettingsDialog();
+    }
+    return false;
+}
+
+void StatusPanelWnd::ShowSettingsDialog() {
+    // The sheet works on its own copy and sends the settings to the engine only after OK.
+    EditEngineSettings(model_);
+}
+
+void StatusPanelWnd::OnEngineMessage(uintptr_t code, intptr_t value) {
+    switch (code) {
+        case kMessageStatistics:
+        case kMessageDatabaseInfo:
+            Invalidate();
+            break;
+        case kMessageUpdateEvent:
+            if (value != 0) {
+                const std::unique_ptr<MessageStream> event(reinterpret_cast<MessageStream*>(value));
+                ApplyUpdateEvent(*event);
+                Invalidate();
+            }
+            break;
+        case kMessageBlockPageSaved:
+            if (value == 0) {
+                const std::u16string text = LoadResourceCString(kSaveFailedText);
+                const std::u16string detail = LoadResourceCString(kSaveFailedDetail);
+                const std::u16string caption = LoadResourceCString(kSaveFailedCaption);
+                GUI::MessageBox(text.c_str(), detail.c_str(), caption.c_str(), MB_ICONINFORMATION);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void StatusPanelWnd::ApplyUpdateEvent(MessageStream& event) {
+    // Read whole before anything changes, so a malformed copy changes nothing.
+    const UpdateEvent update = UpdateEvent::Read(event);
+    const WriteLockGuard lock(model_.Lock());
+    ConsoleState& state = model_.State();
+    state.Activity = update.Before.Activity;
+    state.Database.BasesDate = update.Before.BasesDate;
+    if (update.Type == 4 || update.Type == 5) {
+        state.Activity.UpdateProgressValue = 0;
+        state.Activity.UpdatePercent = 0;
+    }
+}
+
+void StatusPanelWnd::OnPaint() {
+    ComposePage();
+    ScrollingMarkupWnd::OnPaint();
+}
+
+void StatusPanelWnd::ComposePage() {
+    std::u16string page;
+    {
+        const WriteLockGuard lock(model_.Lock());
+        page = ComposeStatusPage(templates_, model_.State());
+    }
+    SetMarkup(page);
+}
+
+namespace {
+
+void QND_HOSTCALL PanelTaskCallback(const void* record) {
+    try {
+        if (record == nullptr) {
+            return;
+        }
+        const ModuleStateGuard moduleState(ConsoleModule());
+        const auto* task = static_cast<const TaskNotificationRecord*>(record);
+        StatusPanelWnd* const panel = FindStatusPanel();
+        if (task->kind == kTaskChosen && panel != nullptr && task->owner == panel) {
+            panel->OnTaskClicked(task->chosenTask);
+        }
+    } catch (...) {
+        // Nothing reaches the console.
+    }
+}
+
+}  // namespace
+
+}  // namespace qnd

@@ -1,0 +1,86 @@
+#include "platform/WindowTimers.h"
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/TickCount.h"
+#include "platform/WindowMessages.h"
+
+namespace qnd {
+namespace {
+
+struct Timer {
+    std::thread::id thread;
+    uint32_t interval;
+    uint32_t due;
+};
+
+struct TimerTable {
+    std::mutex mutex;
+    std::map<std::pair<WindowHandle, uintptr_t>, Timer> timers;
+};
+
+TimerTable& Timers() {
+    static TimerTable table;
+    return table;
+}
+
+// The tick count wraps; a due time at most half the range behind counts as reached.
+bool Reached(uint32_t now, uint32_t due) {
+    return static_cast<int32_t>(now - due) >= 0;
+}
+
+}  // namespace
+
+uintptr_t SetWindowTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds) {
+    if (id == 0 || !IsWindow(window)) {
+        return 0;
+    }
+    TimerTable& table = Timers();
+    const std::lock_guard lock(table.mutex);
+    table.timers[{window, id}] =
+        Timer{std::this_thread::get_id(), milliseconds, TickCount() + milliseconds};
+    return id;
+}
+
+bool KillWindowTimer(WindowHandle window, uintptr_t id) {
+    TimerTable& table = Timers();
+    const std::lock_guard lock(table.mutex);
+    return table.timers.erase({window, id}) != 0;
+}
+
+size_t PostDueTimerMessages() {
+    std::vector<std::pair<WindowHandle, uintptr_t>> due;
+    {
+        TimerTable& table = Timers();
+        const std::lock_guard lock(table.mutex);
+        const uint32_t now = TickCount();
+        for (auto it = table.timers.begin(); it != table.timers.end();) {
+            Timer& timer = it->second;
+            if (!IsWindow(it->first.first)) {
+                it = table.timers.erase(it);
+                continue;
+            }
+            if (timer.thread == std::this_thread::get_id() && Reached(now, timer.due)) {
+                timer.due = now + timer.interval;
+                due.push_back(it->first);
+            }
+            ++it;
+        }
+    }
+    size_t posted = 0;
+    for (const auto& [window, id] : due) {
+        posted += PostWindowMessage(window, WM_TIMER, id, 0) ? 1 : 0;
+    }
+    return posted;
+}
+
+size_t PumpWindowMessages() {
+    PostDueTimerMessages();
+    return DispatchPostedMessages();
+}
+
+}  // namespace qnd

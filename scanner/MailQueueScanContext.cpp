@@ -1,0 +1,91 @@
+#include "scanner/MailQueueScanContext.h"
+
+#include <memory>
+#include <optional>
+
+#include "framework/host/FilterProperties.h"
+#include "scanner/ScanJob.h"
+#include "scanner/ScanPlugin.h"
+#include "scanner/SmtpScanContext.h"
+
+namespace qnd {
+
+MailQueueScanContext::MailQueueScanContext(ScanPlugin& plugin)
+    : ScanContext(plugin, 0, u"Mail Queue") {}
+
+void MailQueueScanContext::Reset() {
+    TakeScanSnapshot();
+    ScanEnabled = Plugin().IsQueueScanActive();
+}
+
+void MailQueueScanContext::ScanQueuedMessage(QueuedItem item) {
+    Reset();
+    if (!ScanEnabled) {
+        return;
+    }
+    const auto path = SMTPQueueHost::ReadText(item, FilterProperty::kMessagePath);
+    // Without its file the message is left alone: nothing was scanned, so nothing decides.
+    if (!path || path->empty()) {
+        Log(kLogError,
+            u"Could not retrieve filename from scan context - please contact Pellmark support");
+        return;
+    }
+    if (SMTPQueueHost::ReadProperty(item, FilterProperty::kMessageProperty, kScannedMarkProperty)) {
+        Log(kLogTrace, u"File %s has already been scanned by us", path->c_str());
+        return;
+    }
+    const std::optional<ScanOutcome> outcome = ScanSynchronously(*path);
+    // A scan the engine could not run says nothing about the message, so it stays queued.
+    if (!outcome) {
+        return;
+    }
+    TakeOutcome(*outcome);
+    Decide(item, *path);
+}
+
+std::optional<ScanOutcome> MailQueueScanContext::ScanSynchronously(const std::u16string& path) {
+    auto job = std::make_shared<ScanJob>(*this, 0, nullptr, nullptr);
+    int32_t result = 0;
+    ExportResult status = kExportSucceeded;
+    {
+        const ScanSlotHold slot(Plugin());
+        Log(kLogTrace, u"Scanning file %s", path.c_str());
+        Plugin().CountSmtpScan();
+        void* const engineContext = ScanJobs::Keep(job);
+        status = ScanFile(path, engineContext, nullptr, &result);
+        ScanJobs::Forget(engineContext);
+    }
+    if (status != kExportSucceeded) {
+        Log(kLogWarning, u"Error scanning file (%08X)", status);
+        return std::nullopt;
+    }
+    job->Outcome.Result = result;
+    return job->Outcome;
+}
+
+void MailQueueScanContext::Decide(QueuedItem item, const std::u16string& path) {
+    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
+        Log(kLogTrace, u"File %s was clean", path.c_str());
+        return;
+    }
+    // Only an explicit Allow keeps a message that is not clean.
+    if (Actions.ActionFor(LastResult) == static_cast<int32_t>(ScanAction::Allow)) {
+        Log(kLogWarning, u"File %s contained %s - allowing message by configuration", path.c_str(),
+            DetectedName.c_str());
+        return;
+    }
+    Log(kLogWarning, u"File %s contained %s - deleting message", path.c_str(),
+        DetectedName.c_str());
+    SMTPQueueHost::DeleteMessage(item);
+}
+
+void MailQueueScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
+                                         const EngineEventParameters& parameters) {
+    LogEngineEvent(job, code, parameters);
+    if (code == kEngineEventThreatFound || code == kEngineEventThreatDetected) {
+        RecordThreat(job, parameters);
+        CountThreat(ScanProtocol::Smtp, job.Outcome.DetectedType, job.Outcome.DetectedLevel, false);
+    }
+}
+
+}  // namespace qnd

@@ -1,0 +1,119 @@
+#include "scanner/SmtpFilter.h"
+
+#include "framework/host/FilterConnectionRecord.h"
+#include "framework/host/FilterProperties.h"
+#include "framework/host/HostText.h"
+#include "framework/host/SMTPFilterHost.h"
+#include "scanner/FilterCallbacks.h"
+#include "scanner/ScanPlugin.h"
+#include "scanner/SmtpScanContext.h"
+#include "scanner/records/ComponentIdentity.h"
+
+namespace qnd {
+namespace {
+
+constexpr int32_t kFilterPriority = 200;
+constexpr char16_t kFilterName[] = u"SMTP";
+
+SmtpScanContext* ContextOf(FilterConnection connection) {
+    return static_cast<SmtpScanContext*>(SessionOfConnection(connection));
+}
+
+template <typename Step>
+uint8_t Guarded(FilterConnection connection, Step step) {
+    return GuardedFilterStep(ContextOf(connection), kFilterName, step);
+}
+
+uint8_t QND_HOSTCALL SMTPFilterAcceptCallback() {
+    return 1;
+}
+
+FilterSession QND_HOSTCALL SMTPFilterSessionStartCallback(FilterConnection connection,
+                                                          const char16_t* sessionText) {
+    try {
+        const auto session = SMTPFilterHost::ReadProperty(connection, FilterProperty::kSession);
+        if (!session) {
+            return nullptr;
+        }
+        SmtpScanContext* const context = ScanPlugin::Instance().OpenSmtpScanContext(
+            *session, ScanPlugin::ContextOpener::SessionStart);
+        if (context != nullptr) {
+            context->SessionText = sessionText != nullptr ? sessionText : u"";
+            context->BeginSession(connection);
+        }
+        return context;
+    } catch (...) {
+        ScanPlugin::Instance().Log(kLogError, u"Exception in the SMTP session start");
+        return nullptr;
+    }
+}
+
+void QND_HOSTCALL SMTPFilterSessionEndCallback(FilterSession session) {
+    try {
+        ScanPlugin::Instance().ReleaseScanContext(static_cast<SmtpScanContext*>(session));
+    } catch (...) {
+        ScanPlugin::Instance().Log(kLogError, u"Exception in the SMTP session end");
+    }
+}
+
+// Every client command passes.
+uint8_t QND_HOSTCALL SMTPFilterClientCommandCallback(FilterConnection) {
+    return kFilterPass;
+}
+
+uint8_t QND_HOSTCALL SMTPFilterServerResponseCallback(FilterConnection connection) {
+    Guarded(connection, [connection](SmtpScanContext& context) {
+        context.OnServerResponse(connection);
+        return true;
+    });
+    return kFilterPass;
+}
+
+uint8_t QND_HOSTCALL SMTPFilterMessageCallback(FilterConnection connection) {
+    return Guarded(connection, [connection](SmtpScanContext& context) {
+        return context.ScanMessage(connection);
+    });
+}
+
+void QND_HOSTCALL SMTPFilterCancelCallback(FilterConnection connection) {
+    Guarded(connection, [](SmtpScanContext& context) {
+        context.CancelScan();
+        return true;
+    });
+}
+
+SMTPFilterDescriptor MakeDescriptor() {
+    SMTPFilterDescriptor descriptor{};
+    descriptor.head.size = sizeof(SMTPFilterDescriptor);
+    WriteHostText(descriptor.head.identifier, kEngineComponentId);
+    WriteHostText(descriptor.head.name, u"Quendal AV engine for Halvorn");
+    descriptor.accept = SMTPFilterAcceptCallback;
+    descriptor.sessionStart = SMTPFilterSessionStartCallback;
+    descriptor.sessionEnd = SMTPFilterSessionEndCallback;
+    descriptor.clientCommand = SMTPFilterClientCommandCallback;
+    descriptor.serverResponse = SMTPFilterServerResponseCallback;
+    descriptor.message = SMTPFilterMessageCallback;
+    descriptor.cancel = SMTPFilterCancelCallback;
+    return descriptor;
+}
+
+// The host keeps the record's address.
+SMTPFilterDescriptor filterDescriptor = MakeDescriptor();
+
+}  // namespace
+
+int32_t RegisterSMTPFilter() {
+    return SMTPFilterHost::RegisterFilter(kFilterPriority, u"Quendal AntiVirus for Halvorn",
+                                          u"Provides AV scanning for SMTP traffic",
+                                          &filterDescriptor);
+}
+
+void QND_HOSTCALL SMTPScanResultCallback(FilterConnection connection, void* argument) {
+    ContinueWaiting<SmtpScanContext>(
+        ScanContinuations::TicketOf(argument), kFilterName,
+        [connection](SmtpScanContext& context, const ScanContinuation& waiting) {
+            context.FinishScan(connection, waiting);
+        });
+}
+
+}  // namespace qnd
