@@ -4,6 +4,8 @@
 
 #include "console/ResourceMessageBox.h"
 #include "console/SaveHtmlNameDialog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiMessages.h"
 #include "scanner/records/BlockPageName.h"
 #include "scanner/records/ScanTexts.h"
 
@@ -48,31 +50,33 @@ void BlockPageEditDialog::AddPlaceholders() {
     }
 }
 
-void BlockPageEditDialog::OnInitDialog() {
-    HtmlEditDialog::OnInitDialog();
-    SetSaveButtonCaption(LoadResourceCString(kSaveAsString));
+bool BlockPageEditDialog::OnInitDialog() {
+    const bool initialised = HtmlEditDialog::OnInitDialog();
+    Item<Button>(kIdOk).SetText(LoadResourceCString(kSaveAsString));
+    return initialised;
 }
 
 void BlockPageEditDialog::OnOK() {
     if (!newPage_ || AskPageName()) {
-        EndDialog(kDialogOk);
+        EndDialog(kIdOk);
     }
 }
 
 bool BlockPageEditDialog::AskPageName() {
     SaveHtmlNameDialog nameDialog(kNewPageName);
-    if (nameDialog.DoModal() != kDialogOk) {
+    if (nameDialog.DoModal() != kIdOk) {
         return false;
     }
     pageName_ = nameDialog.GetName();
     // The engine refuses any other name; saving it would lose the page.
     if (!IsBlockPageName(pageName_)) {
-        ShowResourceMessageBox(kRefusedNameString, 0, kWarningString, kWarningStyle);
+        ShowResourceMessageBox(kRefusedNameString, 0, kWarningString,
+                               kMessageBoxOk | kMessageBoxIconExclamation);
         return false;
     }
     return !pages_.Pages.Contains(pageName_) ||
            ShowResourceMessageBox(kPageExistsString, kOverwriteQuestionString, kWarningString,
-                                  kYesNoQuestionStyle) != 0;
+                                  kMessageBoxYesNo | kMessageBoxIconInformation) != 0;
 }
 
 }  // namespace qnd

@@ -19,13 +19,12 @@ class BlockPageEditDialog : public HtmlEditDialog {
     // The name a new page is saved under; empty for an existing page.
     const std::u16string& GetPageName() const { return pageName_; }
 
+  protected:
+    bool OnInitDialog() override;
     // Save: a new page asks for a name that is a block-page name and, when a page of that name
     // (in any letter case) exists, whether to overwrite it; the editor stays open until the
     // user settles on one or cancels the name.
     void OnOK() override;
-
-  protected:
-    void OnInitDialog() override;
 
   private:
     void AddPlaceholders();

@@ -4,6 +4,7 @@
 
 #include "console/BlockPageEditDialog.h"
 #include "console/ResourceMessageBox.h"
+#include "platform/ui/UiMessages.h"
 #include "scanner/records/BlockPageName.h"
 
 namespace qnd {
@@ -20,7 +21,7 @@ bool EditBlockPage(BlockPageStore& store, const std::u16string& name, std::u16st
         return false;
     }
     BlockPageEditDialog editor(std::move(html));
-    if (editor.DoModal() != kDialogOk) {
+    if (editor.DoModal() != kIdOk) {
         return false;
     }
     store.SaveBlockPage(name.c_str(), editor.GetHtml().c_str());
@@ -29,7 +30,7 @@ bool EditBlockPage(BlockPageStore& store, const std::u16string& name, std::u16st
 
 std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, const BlockPageList& pages) {
     BlockPageEditDialog editor(pages, kNewBlockPageHtml);
-    if (editor.DoModal() != kDialogOk) {
+    if (editor.DoModal() != kIdOk) {
         return std::nullopt;
     }
     store.SaveBlockPage(editor.GetPageName().c_str(), editor.GetHtml().c_str());
@@ -41,7 +42,7 @@ bool DeleteBlockPage(BlockPageStore& store, const std::u16string& name) {
         return false;
     }
     if (ShowResourceMessageBox(kDeleteQuestionString, kDeleteDetailString, kDeleteCaptionString,
-                               kYesNoQuestionStyle) == 0) {
+                               kMessageBoxYesNo | kMessageBoxIconInformation) == 0) {
         return false;
     }
     store.DeleteBlockPage(name.c_str());

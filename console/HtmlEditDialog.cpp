@@ -1,42 +1,55 @@
 #include "console/HtmlEditDialog.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/UiMessages.h"
+
 namespace qnd {
 
-HtmlEditDialog::HtmlEditDialog(std::u16string html) : html_(std::move(html)) {}
+HtmlEditDialog::HtmlEditDialog(std::u16string html)
+    : Dialog(u"Edit HTML"), html_(std::move(html)) {}
 
-void HtmlEditDialog::OnInitDialog() {
-    tabs_ = std::make_unique<HtmlEditTabControl>(html_,
-                                                 [this](uint32_t command) { OnCommand(command); });
-    tabs_->CreateTabs();
-    toolbar_.clear();
-    for (size_t i = 0; i < placeholders_.size(); ++i) {
-        toolbar_.push_back(
-            {kFirstPlaceholderCommand + static_cast<uint32_t>(i), placeholders_[i].description});
-    }
-    toolbarAvailable_ = true;
+void HtmlEditDialog::CreateControls() {
+    AddControl<HtmlEditTabControl>(kHtmlEditTabsId, html_);
+    AddControl<Toolbar>(kPlaceholderToolbarId, u"Toolbar");
+    AddControl<Button>(kIdOk, u"Save");
+    AddControl<Button>(kIdCancel, u"Cancel");
 }
 
-void HtmlEditDialog::OnCommand(uint32_t command) {
-    if (command == kTabChangedCommand) {
+bool HtmlEditDialog::OnInitDialog() {
+    Dialog::OnInitDialog();
+    Tabs().CreateTabs();
+    Toolbar& toolbar = PlaceholderToolbar();
+    for (size_t i = 0; i < placeholders_.size(); ++i) {
+        toolbar.AddButton(kFirstPlaceholderCommand + static_cast<int>(i),
+                          placeholders_[i].description);
+    }
+    toolbar.SetAvailable(true);
+    return true;
+}
+
+void HtmlEditDialog::OnCommand(int id, uint16_t code) {
+    if (code == kButtonClicked && id == kTabChangedCommand) {
         OnTabChanged();
-    } else if (command >= kFirstPlaceholderCommand && command <= kLastPlaceholderCommand) {
-        OnPlaceholderCommand(command);
+    } else if (code == kButtonClicked && id >= kFirstPlaceholderCommand &&
+               id <= kLastPlaceholderCommand) {
+        OnPlaceholderCommand(id);
+    } else {
+        Dialog::OnCommand(id, code);
     }
 }
 
 std::u16string HtmlEditDialog::GetHtml() const {
-    return tabs_ == nullptr ? html_ : tabs_->GetText();
+    return IsCreated() ? Tabs().GetText() : html_;
 }
 
 void HtmlEditDialog::OnTabChanged() {
-    toolbarAvailable_ = tabs_ != nullptr && tabs_->SourceActive();
+    PlaceholderToolbar().SetAvailable(Tabs().SourceActive());
 }
 
-void HtmlEditDialog::OnPlaceholderCommand(uint32_t command) {
-    const size_t index = command - kFirstPlaceholderCommand;
-    // An unavailable toolbar sends nothing.
-    if (toolbarAvailable_ && index < placeholders_.size()) {
-        tabs_->InsertText(placeholders_[index].placeholder);
+void HtmlEditDialog::OnPlaceholderCommand(int command) {
+    const size_t index = static_cast<size_t>(command - kFirstPlaceholderCommand);
+    if (index < placeholders_.size()) {
+        Tabs().InsertText(placeholders_[index].placeholder);
     }
 }
 

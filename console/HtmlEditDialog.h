@@ -2,19 +2,21 @@
 // into the source, and buttons 1 (save) and 2 (cancel).
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/HtmlEditTabControl.h"
-#include "console/ModalDialog.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Toolbar.h"
 
 namespace qnd {
 
 // Toolbar buttons have the command ids from here on, one per placeholder in order.
-inline constexpr uint32_t kFirstPlaceholderCommand = 200;
-inline constexpr uint32_t kLastPlaceholderCommand = 220;
+inline constexpr int kFirstPlaceholderCommand = 200;
+inline constexpr int kLastPlaceholderCommand = 220;
+
+inline constexpr int kHtmlEditTabsId = 9015;
+inline constexpr int kPlaceholderToolbarId = 0xE800;
 
 struct PlaceholderEntry {
     // The button's caption.
@@ -23,45 +25,33 @@ struct PlaceholderEntry {
     std::u16string placeholder;
 };
 
-struct ToolbarButton {
-    uint32_t command;
-    std::u16string caption;
-};
-
-class HtmlEditDialog : public ModalDialog {
+class HtmlEditDialog : public Dialog {
   public:
     explicit HtmlEditDialog(std::u16string html);
-
-    // A command from a control: the tab change and the placeholder buttons.
-    void OnCommand(uint32_t command);
 
     // The editor's whole text.
     std::u16string GetHtml() const;
 
-    // Null before the dialog is initialised.
-    HtmlEditTabControl* Tabs() { return tabs_.get(); }
-    const std::vector<ToolbarButton>& Toolbar() const { return toolbar_; }
-    // The placeholder toolbar can be used only while the Source tab is active.
-    bool ToolbarAvailable() const { return toolbarAvailable_; }
-    const std::u16string& SaveButtonCaption() const { return saveCaption_; }
+    // Only once the dialog is created.
+    HtmlEditTabControl& Tabs() const { return Item<HtmlEditTabControl>(kHtmlEditTabsId); }
+    // Available only while the Source tab is active.
+    Toolbar& PlaceholderToolbar() const { return Item<Toolbar>(kPlaceholderToolbarId); }
 
   protected:
+    void CreateControls() override;
     // Builds the tabs on the text and one toolbar button per placeholder.
-    void OnInitDialog() override;
+    bool OnInitDialog() override;
+    // The tab change and the placeholder commands; the rest goes to the dialog.
+    void OnCommand(int id, uint16_t code) override;
 
     void AddPlaceholder(PlaceholderEntry entry) { placeholders_.push_back(std::move(entry)); }
-    void SetSaveButtonCaption(std::u16string caption) { saveCaption_ = std::move(caption); }
 
   private:
     void OnTabChanged();
-    void OnPlaceholderCommand(uint32_t command);
+    void OnPlaceholderCommand(int command);
 
     std::u16string html_;
-    std::unique_ptr<HtmlEditTabControl> tabs_;
     std::vector<PlaceholderEntry> placeholders_;
-    std::vector<ToolbarButton> toolbar_;
-    bool toolbarAvailable_ = false;
-    std::u16string saveCaption_ = u"Save";
 };
 
 }  // namespace qnd

@@ -1,5 +1,7 @@
 #include "console/HtmlEditTabControl.h"
 
+#include "platform/ui/Dialog.h"
+#include "platform/ui/UiMessages.h"
 #include "scanner/records/ScanTexts.h"
 
 namespace qnd {
@@ -7,29 +9,30 @@ namespace {
 
 constexpr uint32_t kSourceCaptionString = 38;
 constexpr uint32_t kPreviewCaptionString = 39;
+// The source editor is a child of the tabs with no id of its own.
+constexpr int kEditorId = 0;
 
 }  // namespace
 
-HtmlEditTabControl::HtmlEditTabControl(std::u16string initialHtml, ParentCommand parentCommand)
-    : initialHtml_(std::move(initialHtml)), parentCommand_(std::move(parentCommand)) {}
+HtmlEditTabControl::HtmlEditTabControl(Dialog& owner, int id, std::u16string initialHtml)
+    : TabControl(owner, id), initialHtml_(std::move(initialHtml)), editor_(owner, kEditorId) {}
 
 void HtmlEditTabControl::CreateTabs() {
-    editor_.SetText(initialHtml_);
-    captions_ = {LoadResourceCString(kSourceCaptionString),
-                 LoadResourceCString(kPreviewCaptionString)};
+    editor_.SetValue(initialHtml_);
+    editor_.Select(0, 0);
+    AddTab(LoadResourceCString(kSourceCaptionString));
+    AddTab(LoadResourceCString(kPreviewCaptionString));
     preview_.View().Navigate(u"about:blank");
     RefreshPreview();
     sourceActive_ = true;
 }
 
-void HtmlEditTabControl::OnSelChange(Tab clicked) {
-    if (clicked == Tab::Preview) {
+void HtmlEditTabControl::OnSelChange(int index) {
+    if (index == kPreviewTab) {
         RefreshPreview();
     }
-    sourceActive_ = clicked == Tab::Source;
-    if (parentCommand_) {
-        parentCommand_(kTabChangedCommand);
-    }
+    sourceActive_ = index == kSourceTab;
+    Owner().OnMessage(kMessageCommand, CommandParameter(kTabChangedCommand, kButtonClicked), 0);
 }
 
 void HtmlEditTabControl::InsertText(std::u16string_view text) {
@@ -38,7 +41,7 @@ void HtmlEditTabControl::InsertText(std::u16string_view text) {
 }
 
 void HtmlEditTabControl::RefreshPreview() {
-    preview_.LoadHtml(editor_.Text());
+    preview_.LoadHtml(editor_.Value());
 }
 
 }  // namespace qnd

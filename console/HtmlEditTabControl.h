@@ -1,52 +1,46 @@
 // The block-page editor's two tabs: the HTML source and a preview of it.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/HtmlPreviewBrowser.h"
-#include "console/SourceEditor.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/TabControl.h"
 
 namespace qnd {
 
-// Sent to the tab control's parent after a tab is clicked.
-inline constexpr uint32_t kTabChangedCommand = 2025;
+// Sent to the tab control's dialog after a tab is clicked.
+inline constexpr int kTabChangedCommand = 2025;
 
-class HtmlEditTabControl {
+class HtmlEditTabControl : public TabControl {
   public:
-    enum class Tab { Source, Preview };
-    // How the tab control sends a command to its parent.
-    using ParentCommand = std::function<void(uint32_t command)>;
+    enum Tab { kSourceTab = 0, kPreviewTab = 1 };
 
-    HtmlEditTabControl(std::u16string initialHtml, ParentCommand parentCommand);
+    HtmlEditTabControl(Dialog& owner, int id, std::u16string initialHtml);
 
-    // Gives the editor the initial text and shows it in the preview; the Source tab is active.
+    // Gives the editor the initial text with the caret at its start and shows it in the
+    // preview; the Source tab is active.
     void CreateTabs();
-
-    // A tab click, before it takes effect: the preview is refreshed when it is about to show,
-    // then the parent hears kTabChangedCommand.
-    void OnSelChange(Tab clicked);
 
     // Inserts the text at the editor's caret, replacing a selection, and refreshes the preview.
     void InsertText(std::u16string_view text);
     void RefreshPreview();
-    const std::u16string& GetText() const { return editor_.Text(); }
+    const std::u16string& GetText() const { return editor_.Value(); }
 
     bool SourceActive() const { return sourceActive_; }
-    // The tabs' captions, Source first; empty before CreateTabs.
-    const std::vector<std::u16string>& TabCaptions() const { return captions_; }
-    SourceEditor& Editor() { return editor_; }
+    EditControl& Editor() { return editor_; }
     HtmlPreviewBrowser& Preview() { return preview_; }
+
+  protected:
+    // Before a click takes effect: the preview is refreshed when it is about to show, then the
+    // dialog hears kTabChangedCommand.
+    void OnSelChange(int index) override;
 
   private:
     std::u16string initialHtml_;
-    ParentCommand parentCommand_;
-    SourceEditor editor_;
+    EditControl editor_;
     HtmlPreviewBrowser preview_;
-    std::vector<std::u16string> captions_;
     bool sourceActive_ = false;
 };
 

@@ -1,20 +1,47 @@
 #include "console/SaveHtmlNameDialog.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/UiMessages.h"
+
 namespace qnd {
 
-void SaveHtmlNameDialog::OnInitDialog() {
-    TypeName(std::u16string(name_));
+SaveHtmlNameDialog::SaveHtmlNameDialog(std::u16string initialName)
+    : Dialog(u"Save HTML"), name_(std::move(initialName)) {}
+
+void SaveHtmlNameDialog::CreateControls() {
+    AddControl<Label>(Control::kNoId, u"Enter name of file");
+    AddControl<EditControl>(kHtmlNameEditId);
+    AddControl<Button>(kIdOk, u"OK");
+    AddControl<Button>(kIdCancel, u"Cancel");
 }
 
-void SaveHtmlNameDialog::TypeName(std::u16string_view text) {
-    name_ = text.substr(0, kNameLimit);
-    okEnabled_ = !name_.empty();
+bool SaveHtmlNameDialog::OnInitDialog() {
+    Dialog::OnInitDialog();
+    EnableOk();
+    return true;
 }
 
-void SaveHtmlNameDialog::OnOK() {
-    if (okEnabled_) {
-        EndDialog(kDialogOk);
+void SaveHtmlNameDialog::DoDataExchange(DataExchange& exchange) {
+    exchange.Text(kHtmlNameEditId, name_, kNameLimit);
+}
+
+void SaveHtmlNameDialog::OnCommand(int id, uint16_t code) {
+    if (id == kHtmlNameEditId && code == kEditChanged) {
+        OnNameChange();
+    } else {
+        Dialog::OnCommand(id, code);
     }
+}
+
+void SaveHtmlNameDialog::OnNameChange() {
+    UpdateData(true);
+    EnableOk();
+}
+
+void SaveHtmlNameDialog::EnableOk() {
+    Item<Button>(kIdOk).Enable(!name_.empty());
 }
 
 }  // namespace qnd

@@ -3,35 +3,35 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
-#include "console/ModalDialog.h"
+#include "platform/ui/Dialog.h"
 
 namespace qnd {
 
-class SaveHtmlNameDialog : public ModalDialog {
+inline constexpr int kHtmlNameEditId = 9015;
+
+class SaveHtmlNameDialog : public Dialog {
   public:
     // The name field holds at most this many characters.
     static constexpr size_t kNameLimit = 128;
 
-    explicit SaveHtmlNameDialog(std::u16string initialName) : name_(std::move(initialName)) {}
+    explicit SaveHtmlNameDialog(std::u16string initialName);
 
-    // What typing into the name field leaves there; characters beyond the limit are not taken.
-    // OK follows the field.
-    void TypeName(std::u16string_view text);
+    // The name as last taken from the field.
     const std::u16string& GetName() const { return name_; }
-    // OK is offered exactly while the field is not empty.
-    bool OkEnabled() const { return okEnabled_; }
-
-    void OnOK() override;
 
   protected:
-    void OnInitDialog() override;
+    void CreateControls() override;
+    // OK is offered exactly while the field is not empty.
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& exchange) override;
+    void OnCommand(int id, uint16_t code) override;
 
   private:
-    // The name field's text.
+    void OnNameChange();
+    void EnableOk();
+
     std::u16string name_;
-    bool okEnabled_ = false;
 };
 
 }  // namespace qnd

@@ -17,6 +17,10 @@
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 #include "platform/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/ModalDriver.h"
+#include "platform/ui/UiMessages.h"
 
 namespace qnd::test {
 namespace {
@@ -60,51 +64,57 @@ class BlockPageEditorTest : public ::testing::Test {
         BindOfferedConsoleInterface(OfferedInterfaceRecord(u"GUIInterface", entries).Data());
         shownBoxes.clear();
         boxAnswers.clear();
-        ModalDialog::SetDriver([this](ModalDialog& dialog) {
-            if (auto* names = dynamic_cast<SaveHtmlNameDialog*>(&dialog)) {
-                AnswerName(*names);
-            } else if (auto* page = dynamic_cast<BlockPageEditDialog*>(&dialog)) {
-                editor(*page);
-            }
-        });
     }
-    void TearDown() override { ModalDialog::SetDriver(nullptr); }
 
     void AnswerName(SaveHtmlNameDialog& dialog) {
-        offeredNames.push_back(dialog.GetName());
+        offeredNames.push_back(dialog.Item<EditControl>(kHtmlNameEditId).Value());
         if (names.empty() || names.front().empty()) {
-            dialog.OnCancel();
+            dialog.Item<Button>(kIdCancel).Click();
         } else {
-            dialog.TypeName(names.front());
-            dialog.OnOK();
+            dialog.Item<EditControl>(kHtmlNameEditId).TypeOver(names.front());
+            dialog.Item<Button>(kIdOk).Click();
         }
         if (!names.empty()) {
             names.pop_front();
         }
     }
 
-    // Presses Save until the editor ends or the answers run out, then Cancel.
+    // Presses Save.
     std::function<void(BlockPageEditDialog&)> editor = [](BlockPageEditDialog& page) {
-        page.OnOK();
+        PressSave(page);
     };
     std::deque<std::u16string> names;
     std::vector<std::u16string> offeredNames;
+    ScopedModalDriver driver{[this](Dialog& dialog) {
+        if (auto* nameDialog = dynamic_cast<SaveHtmlNameDialog*>(&dialog)) {
+            AnswerName(*nameDialog);
+        } else if (auto* page = dynamic_cast<BlockPageEditDialog*>(&dialog)) {
+            editor(*page);
+        }
+    }};
+
+    static bool PressSave(Dialog& dialog) { return dialog.Item<Button>(kIdOk).Click(); }
+    static bool PressCancel(Dialog& dialog) { return dialog.Item<Button>(kIdCancel).Click(); }
+    // A command that no toolbar button sent, as a menu or accelerator would send it.
+    static void SendCommand(Dialog& dialog, int command) {
+        dialog.OnMessage(kMessageCommand, CommandParameter(command, kButtonClicked), 0);
+    }
 };
 
 TEST_F(BlockPageEditorTest, ExistingPageInsertsAtTheCaretAndPreviewsTheEditedText) {
     BlockPageEditDialog page(u"<p>Blocked: here</p>");
     editor = [](BlockPageEditDialog& page) {
-        EXPECT_EQ(page.SaveButtonCaption(), u"Save as");
-        HtmlEditTabControl& tabs = *page.Tabs();
-        EXPECT_EQ(tabs.TabCaptions(), (std::vector<std::u16string>{u"Source", u"Preview"}));
+        EXPECT_EQ(page.Item<Button>(kIdOk).Text(), u"Save as");
+        HtmlEditTabControl& tabs = page.Tabs();
+        EXPECT_EQ(tabs.Captions(), (std::vector<std::u16string>{u"Source", u"Preview"}));
         EXPECT_EQ(tabs.Preview().ShownText(), u"<p>Blocked: here</p>");
         tabs.Editor().Select(12, 16);  // "here"
-        page.OnCommand(200);
+        EXPECT_TRUE(page.PlaceholderToolbar().Click(200));
         EXPECT_EQ(tabs.Preview().ShownText(), u"<p>Blocked: ${VIRUS}</p>");
-        page.OnCommand(201);
-        page.OnOK();
+        EXPECT_TRUE(page.PlaceholderToolbar().Click(201));
+        PressSave(page);
     };
-    EXPECT_EQ(page.DoModal(), kDialogOk);
+    EXPECT_EQ(page.DoModal(), kIdOk);
     EXPECT_EQ(page.GetHtml(), u"<p>Blocked: ${VIRUS}${URL}</p>");
     EXPECT_EQ(page.GetPageName(), u"");
     EXPECT_TRUE(offeredNames.empty());
@@ -121,12 +131,13 @@ TEST_F(BlockPageEditorTest, ToolbarOffersTheSixPlaceholdersInOrder) {
     };
     BlockPageEditDialog page(u"");
     editor = [&expected](BlockPageEditDialog& page) {
-        ASSERT_EQ(page.Toolbar().size(), expected.size());
+        const std::vector<Toolbar::Command>& buttons = page.PlaceholderToolbar().Buttons();
+        ASSERT_EQ(buttons.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(page.Toolbar()[i].command, 200 + i);
-            EXPECT_EQ(page.Toolbar()[i].caption, expected[i].first);
-            page.Tabs()->Editor().SetText(u"");
-            page.OnCommand(page.Toolbar()[i].command);
+            EXPECT_EQ(buttons[i].id, static_cast<int>(200 + i));
+            EXPECT_EQ(buttons[i].caption, expected[i].first);
+            page.Tabs().Editor().TypeOver(u"");
+            page.PlaceholderToolbar().Click(buttons[i].id);
             EXPECT_EQ(page.GetHtml(), expected[i].second);
         }
     };
@@ -136,48 +147,56 @@ TEST_F(BlockPageEditorTest, ToolbarOffersTheSixPlaceholdersInOrder) {
 TEST_F(BlockPageEditorTest, CommandsWithoutAPlaceholderChangeNothing) {
     BlockPageEditDialog page(u"<b>");
     editor = [](BlockPageEditDialog& page) {
-        for (const uint32_t command : {199u, 206u, 213u, 220u, 221u, 2u}) {
-            page.OnCommand(command);
+        // Command 2 is Cancel, so it goes last.
+        for (const int command : {199, 206, 213, 220, 221, 2}) {
+            EXPECT_FALSE(page.PlaceholderToolbar().Click(command)) << command;
+            SendCommand(page, command);
             EXPECT_EQ(page.GetHtml(), u"<b>") << command;
         }
     };
-    EXPECT_EQ(page.DoModal(), kDialogCancel);
+    EXPECT_EQ(page.DoModal(), kIdCancel);
 }
 
 TEST_F(BlockPageEditorTest, PreviewTabRefreshesAndTakesTheToolbarAway) {
     BlockPageEditDialog page(u"old");
     editor = [](BlockPageEditDialog& page) {
-        HtmlEditTabControl& tabs = *page.Tabs();
-        EXPECT_TRUE(page.ToolbarAvailable());
-        tabs.Editor().SetText(u"typed");
+        HtmlEditTabControl& tabs = page.Tabs();
+        Toolbar& toolbar = page.PlaceholderToolbar();
+        EXPECT_TRUE(toolbar.IsAvailable());
+        tabs.Editor().TypeOver(u"typed");
         EXPECT_EQ(tabs.Preview().ShownText(), u"old");  // typing does not reload the preview
-        tabs.OnSelChange(HtmlEditTabControl::Tab::Preview);
+        EXPECT_TRUE(tabs.Click(HtmlEditTabControl::kPreviewTab));
         EXPECT_EQ(tabs.Preview().ShownText(), u"typed");
         EXPECT_FALSE(tabs.SourceActive());
-        EXPECT_FALSE(page.ToolbarAvailable());
-        page.OnCommand(200);
+        EXPECT_FALSE(toolbar.IsAvailable());
+        EXPECT_FALSE(toolbar.Click(200));
         EXPECT_EQ(page.GetHtml(), u"typed");
-        tabs.OnSelChange(HtmlEditTabControl::Tab::Source);
-        EXPECT_TRUE(page.ToolbarAvailable());
+        EXPECT_TRUE(tabs.Click(HtmlEditTabControl::kSourceTab));
+        EXPECT_TRUE(toolbar.IsAvailable());
+        EXPECT_TRUE(toolbar.Click(200));
+        EXPECT_EQ(page.GetHtml(), u"typed${VIRUS}");
     };
     page.DoModal();
 }
 
 TEST_F(BlockPageEditorTest, NameDialogStartsWithTheDefaultAndKeepsOkToANonEmptyName) {
     SaveHtmlNameDialog dialog(u"NewPage.html");
-    ModalDialog::SetDriver([](ModalDialog& run) {
-        auto& names = dynamic_cast<SaveHtmlNameDialog&>(run);
-        EXPECT_EQ(names.GetName(), u"NewPage.html");
-        EXPECT_TRUE(names.OkEnabled());
-        names.TypeName(u"");
-        EXPECT_FALSE(names.OkEnabled());
-        names.OnOK();
-        EXPECT_FALSE(names.Ended());
-        names.TypeName(std::u16string(129, u'a'));
-        EXPECT_EQ(names.GetName(), std::u16string(128, u'a'));
-        names.OnOK();
+    ScopedModalDriver nameDriver([](Dialog& run) {
+        EditControl& name = run.Item<EditControl>(kHtmlNameEditId);
+        Button& ok = run.Item<Button>(kIdOk);
+        EXPECT_EQ(name.Value(), u"NewPage.html");
+        EXPECT_TRUE(ok.IsEnabled());
+        name.TypeOver(u"");
+        EXPECT_FALSE(ok.IsEnabled());
+        EXPECT_FALSE(PressSave(run));
+        EXPECT_FALSE(run.HasEnded());
+        name.TypeOver(std::u16string(129, u'a'));
+        EXPECT_EQ(name.Value(), std::u16string(128, u'a'));
+        EXPECT_TRUE(ok.IsEnabled());
+        EXPECT_TRUE(PressSave(run));
     });
-    EXPECT_EQ(dialog.DoModal(), kDialogOk);
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
+    EXPECT_EQ(dialog.GetName(), std::u16string(128, u'a'));
 }
 
 struct NewPageCase {
@@ -198,11 +217,11 @@ TEST_P(NewPageTest, SaveAsksForAUsableNameAndConfirmsAnOverwrite) {
     names = c.names;
     boxAnswers = c.boxAnswers;
     editor = [&c](BlockPageEditDialog& page) {
-        for (int i = 0; i < c.presses && !page.Ended(); ++i) {
-            page.OnOK();
+        for (int i = 0; i < c.presses && !page.HasEnded(); ++i) {
+            PressSave(page);
         }
-        if (!page.Ended()) {
-            page.OnCancel();
+        if (!page.HasEnded()) {
+            PressCancel(page);
         }
     };
     BlockPageList pages;
@@ -211,7 +230,7 @@ TEST_P(NewPageTest, SaveAsksForAUsableNameAndConfirmsAnOverwrite) {
     pages.Pages.Insert(u"BlockPage.html");
     BlockPageEditDialog page(pages, u"<p>new</p>");
     EXPECT_EQ(page.DoModal(), c.result);
-    if (c.result == kDialogOk) {
+    if (c.result == kIdOk) {
         EXPECT_EQ(page.GetPageName(), c.pageName);
     }
     EXPECT_EQ(shownBoxes, c.boxes);
@@ -220,30 +239,30 @@ TEST_P(NewPageTest, SaveAsksForAUsableNameAndConfirmsAnOverwrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NewPageTest,
-    ::testing::Values(NewPageCase{"FreeName", {u"Adult.html"}, {}, 1, kDialogOk, u"Adult.html", {}},
+    ::testing::Values(NewPageCase{"FreeName", {u"Adult.html"}, {}, 1, kIdOk, u"Adult.html", {}},
                       NewPageCase{"OverwriteConfirmed",
                                   {u"newpage.html"},
                                   {6},
                                   1,
-                                  kDialogOk,
+                                  kIdOk,
                                   u"newpage.html",
                                   {kOverwriteBox}},
                       NewPageCase{"OverwriteDeclinedThenOtherName",
                                   {u"blockpage.html", u"Other.html"},
                                   {0},
                                   2,
-                                  kDialogOk,
+                                  kIdOk,
                                   u"Other.html",
                                   {kOverwriteBox}},
                       NewPageCase{"RefusedNamesThenGoodOne",
                                   {u"page.txt", u"..\\x.html", u"Good.HTML"},
                                   {},
                                   3,
-                                  kDialogOk,
+                                  kIdOk,
                                   u"Good.HTML",
                                   {kRefusedNameBox, kRefusedNameBox}},
                       NewPageCase{
-                          "NameCancelledStaysInTheEditor", {u""}, {}, 1, kDialogCancel, u"", {}}),
+                          "NameCancelledStaysInTheEditor", {u""}, {}, 1, kIdCancel, u"", {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A panel that records the editor's answers from the engine.
@@ -281,9 +300,9 @@ class BlockPageStoreFlowTest : public BlockPageEditorTest {
 
 TEST_F(BlockPageStoreFlowTest, EditedPageIsSavedUnderItsNameAndTheAnswerReachesThePanel) {
     editor = [](BlockPageEditDialog& page) {
-        page.Tabs()->Editor().Select(3, 3);
-        page.OnCommand(202);
-        page.OnOK();
+        page.Tabs().Editor().Select(3, 3);
+        page.PlaceholderToolbar().Click(202);
+        PressSave(page);
     };
     ASSERT_TRUE(EditBlockPage(model, u"Adult.html", u"<p>\u00e9</p>"));
     std::vector<MessageStream> sent = Sent();
@@ -308,12 +327,12 @@ TEST_F(BlockPageStoreFlowTest, EditedPageIsSavedUnderItsNameAndTheAnswerReachesT
 }
 
 TEST_F(BlockPageStoreFlowTest, CancelledOrRefusedEditSendsNothing) {
-    editor = [](BlockPageEditDialog& page) { page.OnCancel(); };
+    editor = [](BlockPageEditDialog& page) { PressCancel(page); };
     EXPECT_FALSE(EditBlockPage(model, u"Adult.html", u"x"));
     bool editorRan = false;
     editor = [&editorRan](BlockPageEditDialog& page) {
         editorRan = true;
-        page.OnOK();
+        PressSave(page);
     };
     for (const char16_t* name : {u"", u"a.htm", u"../a.html", u"C:a.html", u".html"}) {
         EXPECT_FALSE(EditBlockPage(model, name, u"x"));
@@ -327,10 +346,10 @@ TEST_F(BlockPageStoreFlowTest, CancelledOrRefusedEditSendsNothing) {
 TEST_F(BlockPageStoreFlowTest, NewPageStartsFromTheTemplateAndIsSavedUnderItsName) {
     names = {u"Fresh.html"};
     editor = [](BlockPageEditDialog& page) {
-        EXPECT_EQ(page.Tabs()->Preview().ShownText(),
+        EXPECT_EQ(page.Tabs().Preview().ShownText(),
                   u"<HTML>\n<HEAD>\n</HEAD>\n<BODY style=\"border:none\">\n\tNew block page\n"
                   u"</BODY>\n</HTML>");
-        page.OnOK();
+        PressSave(page);
     };
     BlockPageList pages;
     EXPECT_EQ(CreateBlockPage(model, pages), u"Fresh.html");
