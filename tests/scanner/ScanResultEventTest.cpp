@@ -9,8 +9,10 @@
 #include "outside/host/SMTPFilterHostFake.h"
 #include "outside/host/SchemaFake.h"
 #include "scanner/ScanObjectAccessors.h"
+#include "scanner/ScanPlugin.h"
 #include "scanner/ScriptClasses.h"
 #include "scanner/ScriptEvents.h"
+#include "scanner/SmtpScanContext.h"
 #include "tests/scanner/FreshPlugin.h"
 
 namespace qnd::test {
@@ -196,6 +198,9 @@ TEST_F(ScanResultEvent, AnSmtpSessionsScanObjectNamesItsNewContext) {
     EXPECT_NE(GetSmtpScanObjectCallback(&open), 2u);
     EXPECT_EQ(open.result.Tag(), schema.TypeIdOf(u"Quendal.Class.Quendal"));
     EXPECT_EQ(open.result.AsWord(), 6u);
+    ScanPlugin& plugin = ScanPlugin::Instance();
+    plugin.ReleaseScanContext(
+        plugin.OpenSmtpScanContext(open.arguments[0], ScanPlugin::ContextOpener::SessionStart));
 }
 
 TEST_F(ScanResultEvent, TheScanObjectNamesItsSessionUnderItsClass) {

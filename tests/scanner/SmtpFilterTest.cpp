@@ -374,8 +374,12 @@ TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
     int item = 0;
     for (const std::string& content :
          {std::string("clean"), EicarTestString(), std::string("QND-STANDIN-FAILSTART;")}) {
+        // The engine counts a scan as finished only after its result callback returns, so each
+        // scan is let go completely before the next starts; a slot not given back hangs here.
         EXPECT_TRUE(Send(content).has_value());
+        ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
         Queue(&item, MessageFile("queued.eml", content));
+        ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
     }
     SmtpConnection& ended = OpenSession(MessageFile("slow.eml", "QND-STANDIN-DELAY:100;"));
     ended.Message();
