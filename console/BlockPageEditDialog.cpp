@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "console/NewBlockPageName.h"
 #include "console/ResourceMessageBox.h"
 #include "console/SaveHtmlNameDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/BlockPageName.h"
 #include "scanner/records/ScanTexts.h"
 
 namespace qnd {
@@ -18,7 +18,6 @@ constexpr uint32_t kSaveAsString = 77;
 constexpr uint32_t kPageExistsString = 78;
 constexpr uint32_t kOverwriteQuestionString = 79;
 constexpr uint32_t kWarningString = 80;
-constexpr uint32_t kRefusedNameString = 98;
 
 struct PlaceholderDefinition {
     const char16_t* placeholder;
@@ -32,8 +31,9 @@ constexpr PlaceholderDefinition kPlaceholders[] = {
 
 }  // namespace
 
-BlockPageEditDialog::BlockPageEditDialog(const BlockPageList& pages, std::u16string html)
-    : HtmlEditDialog(std::move(html)), newPage_(true) {
+BlockPageEditDialog::BlockPageEditDialog(const BlockPageList& pages, std::u16string html,
+                                         Dialog* parent)
+    : HtmlEditDialog(std::move(html), parent), newPage_(true) {
     pages_.Folder = pages.Folder;
     pages_.Pages.AssignFrom(pages.Pages);
     AddPlaceholders();
@@ -68,10 +68,7 @@ bool BlockPageEditDialog::AskPageName() {
         return false;
     }
     pageName_ = nameDialog.GetName();
-    // The engine refuses any other name; saving it would lose the page.
-    if (!IsBlockPageName(pageName_)) {
-        ShowResourceMessageBox(kRefusedNameString, 0, kWarningString,
-                               kMessageBoxOk | kMessageBoxIconExclamation);
+    if (!AcceptNewBlockPageName(pageName_)) {
         return false;
     }
     return !pages_.Pages.Contains(pageName_) ||

@@ -12,7 +12,7 @@ namespace qnd {
 class BlockPageEditDialog : public HtmlEditDialog {
   public:
     // A new page, named on saving; existing names come from the list.
-    BlockPageEditDialog(const BlockPageList& pages, std::u16string html);
+    BlockPageEditDialog(const BlockPageList& pages, std::u16string html, Dialog* parent = nullptr);
     // An existing page.
     explicit BlockPageEditDialog(std::u16string html);
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/BlockPageEditDialog.h"
+#include "console/NewBlockPageName.h"
 #include "console/ResourceMessageBox.h"
 #include "platform/ui/UiMessages.h"
 #include "scanner/records/BlockPageName.h"
@@ -16,25 +16,27 @@ constexpr uint32_t kDeleteCaptionString = 37;
 
 }  // namespace
 
-bool EditBlockPage(BlockPageStore& store, const std::u16string& name, std::u16string html) {
+bool EditBlockPage(BlockPageStore& store, BlockPageEditor& editor, const std::u16string& name,
+                   const std::u16string& html) {
     if (!IsBlockPageName(name)) {
         return false;
     }
-    BlockPageEditDialog editor(std::move(html));
-    if (editor.DoModal() != kIdOk) {
+    const std::optional<std::u16string> edited = editor.EditPage(html);
+    if (!edited) {
         return false;
     }
-    store.SaveBlockPage(name.c_str(), editor.GetHtml().c_str());
+    store.SaveBlockPage(name.c_str(), edited->c_str());
     return true;
 }
 
-std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, const BlockPageList& pages) {
-    BlockPageEditDialog editor(pages, kNewBlockPageHtml);
-    if (editor.DoModal() != kIdOk) {
+std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, BlockPageEditor& editor,
+                                              const BlockPageList& pages, Dialog* parent) {
+    const std::optional<NewBlockPage> page = editor.CreatePage(pages, kNewBlockPageHtml, parent);
+    if (!page || !AcceptNewBlockPageName(page->Name)) {
         return std::nullopt;
     }
-    store.SaveBlockPage(editor.GetPageName().c_str(), editor.GetHtml().c_str());
-    return editor.GetPageName();
+    store.SaveBlockPage(page->Name.c_str(), page->Html.c_str());
+    return page->Name;
 }
 
 bool DeleteBlockPage(BlockPageStore& store, const std::u16string& name) {

@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "console/BlockPageEditor.h"
 #include "console/BlockPageStore.h"
 #include "scanner/records/BlockPageList.h"
 
 namespace qnd {
+
+class Dialog;
 
 // The text a new page starts with.
 inline constexpr char16_t kNewBlockPageHtml[] =
@@ -16,11 +19,13 @@ inline constexpr char16_t kNewBlockPageHtml[] =
 
 // Runs the editor on the page's text and saves what it ends with; false when the name is not a
 // block-page name (nothing is run or sent) or the editor was cancelled.
-bool EditBlockPage(BlockPageStore& store, const std::u16string& name, std::u16string html);
+bool EditBlockPage(BlockPageStore& store, BlockPageEditor& editor, const std::u16string& name,
+                   const std::u16string& html);
 
 // Runs the editor for a new page and saves it; the name it was saved under, or nothing when the
-// editor was cancelled. The caller adds the name to its list.
-std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, const BlockPageList& pages);
+// editor was cancelled or gave a name that is refused. The caller adds the name to its list.
+std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, BlockPageEditor& editor,
+                                              const BlockPageList& pages, Dialog* parent = nullptr);
 
 // Asks the user to confirm, then deletes the page; false when the name is not a block-page name
 // or the user declined, and nothing was sent.

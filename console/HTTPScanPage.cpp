@@ -3,16 +3,14 @@
 #include <new>
 #include <vector>
 
+#include "console/BlockPageEditing.h"
 #include "console/ChooseDataList.h"
-#include "console/ConsoleString.h"
-#include "console/GUI.h"
 #include "console/RemoteFile.h"
 #include "framework/util/StringTokenizer.h"
 #include "framework/util/TextConversion.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/DialogMessageBox.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/UiMessages.h"
 #include "scanner/records/BlockPageName.h"
@@ -24,9 +22,6 @@ namespace {
 namespace C = HttpPageControl;
 
 constexpr int32_t kShownResults[] = {1, 3, 5, 6, 8, 10};
-
-constexpr char16_t kNewPageHtml[] =
-    u"<HTML>\n<HEAD>\n</HEAD>\n<BODY style=\"border:none\">\n\tNew block page\n</BODY>\n</HTML>";
 
 constexpr uint32_t kGenericRead = 0x80000000;
 constexpr uint32_t kShareReadWriteDelete = 7;
@@ -250,53 +245,36 @@ std::optional<std::u16string> HTTPScanPage::ReadBlockPage(const std::u16string& 
 }
 
 void HTTPScanPage::OnEditPage() {
-    if (!Item<ComboBox>(C::kPages).HasSelection() || editor_ == nullptr) {
+    if (!Item<ComboBox>(C::kPages).HasSelection() || store_ == nullptr || editor_ == nullptr) {
         return;
     }
     const std::u16string name = GetSelectedPageName();
-    const std::optional<std::u16string> text = ReadBlockPage(name);
-    if (!text) {
-        return;
-    }
-    const std::optional<std::u16string> edited = editor_->EditPage(*text);
-    if (edited && store_ != nullptr) {
-        store_->SaveBlockPage(name.c_str(), edited->c_str());
+    if (const std::optional<std::u16string> text = ReadBlockPage(name)) {
+        EditBlockPage(*store_, *editor_, name, *text);
     }
 }
 
 void HTTPScanPage::OnNewPage() {
-    if (editor_ == nullptr) {
+    if (store_ == nullptr || editor_ == nullptr) {
         return;
     }
-    const std::optional<NewBlockPage> page =
-        editor_->CreatePage(settings_.BlockPages, kNewPageHtml, this);
-    if (!page) {
-        return;
+    const std::optional<std::u16string> name =
+        CreateBlockPage(*store_, *editor_, settings_.BlockPages, this);
+    if (name) {
+        settings_.BlockPages.Pages.Insert(*name);
+        ShowPageListChange();
     }
-    // The engine would refuse it; the user hears why instead of nothing.
-    if (!IsBlockPageName(page->Name)) {
-        ShowDialogMessageBox(ConsoleString(98), kMessageBoxOk | kMessageBoxIconExclamation);
-        return;
-    }
-    if (store_ != nullptr) {
-        store_->SaveBlockPage(page->Name.c_str(), page->Html.c_str());
-    }
-    settings_.BlockPages.Pages.Insert(page->Name);
-    FillPageCombo();
-    UpdateControls();
 }
 
 void HTTPScanPage::OnDeletePage() {
-    if (GUI::MessageBox(ConsoleString(35).c_str(), ConsoleString(36).c_str(),
-                        ConsoleString(37).c_str(),
-                        kMessageBoxYesNo | kMessageBoxIconInformation) == 0) {
-        return;
-    }
     const std::u16string name = GetSelectedPageName();
-    if (store_ != nullptr) {
-        store_->DeleteBlockPage(name.c_str());
+    if (store_ != nullptr && DeleteBlockPage(*store_, name)) {
+        settings_.BlockPages.Pages.Erase(name);
+        ShowPageListChange();
     }
-    settings_.BlockPages.Pages.Erase(name);
+}
+
+void HTTPScanPage::ShowPageListChange() {
     FillPageCombo();
     UpdateControls();
 }

@@ -32,7 +32,8 @@ inline constexpr int kDeletePage = 9004;
 
 class HTTPScanPage : public HelpPropertyPage {
   public:
-    // Without a store nothing is saved or deleted; without an editor pages are not edited.
+    // Without a store block pages are neither edited, created nor deleted; without an editor
+    // they are not edited or created.
     explicit HTTPScanPage(const HttpSettings& http = HttpSettings(),
                           BlockPageStore* store = nullptr, bool dataListAvailable = false,
                           BlockPageEditor* editor = nullptr);
@@ -61,6 +62,7 @@ class HTTPScanPage : public HelpPropertyPage {
     void OnEditPage();
     void OnNewPage();
     void OnDeletePage();
+    void ShowPageListChange();
     // The file's bytes as text; nothing when it cannot be read whole or is empty.
     std::optional<std::u16string> ReadBlockPage(const std::u16string& name) const;
 

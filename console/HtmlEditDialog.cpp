@@ -5,8 +5,8 @@
 
 namespace qnd {
 
-HtmlEditDialog::HtmlEditDialog(std::u16string html)
-    : Dialog(u"Edit HTML"), html_(std::move(html)) {}
+HtmlEditDialog::HtmlEditDialog(std::u16string html, Dialog* parent)
+    : Dialog(u"Edit HTML", parent), html_(std::move(html)) {}
 
 void HtmlEditDialog::CreateControls() {
     AddControl<HtmlEditTabControl>(kHtmlEditTabsId, html_);

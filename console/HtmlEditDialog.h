@@ -27,7 +27,7 @@ struct PlaceholderEntry {
 
 class HtmlEditDialog : public Dialog {
   public:
-    explicit HtmlEditDialog(std::u16string html);
+    explicit HtmlEditDialog(std::u16string html, Dialog* parent = nullptr);
 
     // The editor's whole text.
     std::u16string GetHtml() const;

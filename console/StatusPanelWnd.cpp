@@ -6,6 +6,7 @@
 #include "console/ConsoleItems.h"
 #include "console/ConsoleStateModel.h"
 #include "console/ControlPanelEntry.h"
+#include "console/DialogBlockPageEditor.h"
 #include "console/GUI.h"
 #include "console/PanelNotificationRecords.h"
 #include "console/QndSettingsDialog.h"
@@ -195,7 +196,8 @@ bool StatusPanelWnd::OnTaskClicked(const char16_t* chosenTask) {
 
 void StatusPanelWnd::ShowSettingsDialog() {
     // The sheet works on its own copy and sends the settings to the engine only after OK.
-    EditEngineSettings(model_);
+    DialogBlockPageEditor editor;
+    EditEngineSettings(model_, &editor);
 }
 
 void StatusPanelWnd::OnEngineMessage(uintptr_t code, intptr_t value) {

@@ -10,6 +10,7 @@
 #include "console/ConsoleInterfaceDispatch.h"
 #include "console/ConsolePanel.h"
 #include "console/ConsoleStateModel.h"
+#include "console/DialogBlockPageEditor.h"
 #include "console/SaveHtmlNameDialog.h"
 #include "framework/host/CallingConvention.h"
 #include "framework/host/ConsoleConnections.h"
@@ -296,6 +297,7 @@ class BlockPageStoreFlowTest : public BlockPageEditorTest {
 
     HostCommunicationsFake communications;
     ConsoleStateModel model;
+    DialogBlockPageEditor dialogs;
 };
 
 TEST_F(BlockPageStoreFlowTest, EditedPageIsSavedUnderItsNameAndTheAnswerReachesThePanel) {
@@ -304,7 +306,7 @@ TEST_F(BlockPageStoreFlowTest, EditedPageIsSavedUnderItsNameAndTheAnswerReachesT
         page.PlaceholderToolbar().Click(202);
         PressSave(page);
     };
-    ASSERT_TRUE(EditBlockPage(model, u"Adult.html", u"<p>\u00e9</p>"));
+    ASSERT_TRUE(EditBlockPage(model, dialogs, u"Adult.html", u"<p>\u00e9</p>"));
     std::vector<MessageStream> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].GetMessageCode(), 200u);
@@ -328,14 +330,14 @@ TEST_F(BlockPageStoreFlowTest, EditedPageIsSavedUnderItsNameAndTheAnswerReachesT
 
 TEST_F(BlockPageStoreFlowTest, CancelledOrRefusedEditSendsNothing) {
     editor = [](BlockPageEditDialog& page) { PressCancel(page); };
-    EXPECT_FALSE(EditBlockPage(model, u"Adult.html", u"x"));
+    EXPECT_FALSE(EditBlockPage(model, dialogs, u"Adult.html", u"x"));
     bool editorRan = false;
     editor = [&editorRan](BlockPageEditDialog& page) {
         editorRan = true;
         PressSave(page);
     };
     for (const char16_t* name : {u"", u"a.htm", u"../a.html", u"C:a.html", u".html"}) {
-        EXPECT_FALSE(EditBlockPage(model, name, u"x"));
+        EXPECT_FALSE(EditBlockPage(model, dialogs, name, u"x"));
         EXPECT_FALSE(DeleteBlockPage(model, name));
     }
     EXPECT_FALSE(editorRan);
@@ -352,7 +354,7 @@ TEST_F(BlockPageStoreFlowTest, NewPageStartsFromTheTemplateAndIsSavedUnderItsNam
         PressSave(page);
     };
     BlockPageList pages;
-    EXPECT_EQ(CreateBlockPage(model, pages), u"Fresh.html");
+    EXPECT_EQ(CreateBlockPage(model, dialogs, pages), u"Fresh.html");
     std::vector<MessageStream> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].GetMessageCode(), 200u);

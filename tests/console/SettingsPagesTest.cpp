@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "console/BlockPageEditDialog.h"
+#include "console/BlockPageEditing.h"
 #include "console/ChooseDataList.h"
+#include "console/DialogBlockPageEditor.h"
 #include "console/HTTPScanPage.h"
 #include "console/ResultHandlingPage.h"
+#include "console/SaveHtmlNameDialog.h"
 #include "console/UpdatesPage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/EditControl.h"
+#include "platform/ui/ModalDriver.h"
 #include "platform/ui/PropertyGrid.h"
+#include "platform/ui/UiMessages.h"
 #include "tests/console/SettingsSheetHost.h"
 
 namespace qnd::test {
@@ -316,10 +324,50 @@ TEST_F(HttpPageTest, ANewPageWhoseNameIsNoBlockPageNameIsRefused) {
         store.newPage = NewBlockPage{name, u"<p>x</p>"};
         Open();
         page->Item<Button>(Http::kNewPage).Click();
-        EXPECT_EQ(TakeShownMessageBoxes().size(), 1u) << std::u16string(name).size();
+        EXPECT_EQ(std::exchange(ScriptedHost::Get().messageBoxTexts, {}),
+                  std::vector<std::u16string>{
+                      u"A block page name is a file name ending in \".html\", without a folder."})
+            << std::u16string(name).size();
+        EXPECT_TRUE(TakeShownMessageBoxes().empty());
         EXPECT_EQ(Pages().Count(), 2);
     }
     EXPECT_TRUE(store.calls.empty());
+}
+
+// The page on the console's own editor and store: the user works in the editor dialog, and
+// each page saved leaves for the engine as message 200 with its name and text.
+TEST_F(HttpPageTest, EditAndNewRunTheEditorDialogAndSaveThroughTheConsole) {
+    ScriptedHost::Get().files[u"C:\\Pages\\Adult.html"] = "<p>old</p>";
+    DialogBlockPageEditor editor;
+    page = std::make_unique<HTTPScanPage>(http, &model, false, &editor);
+    ASSERT_TRUE(page->Create());
+    const ScopedModalDriver user([](Dialog& shown) {
+        if (auto* name = dynamic_cast<SaveHtmlNameDialog*>(&shown)) {
+            name->Item<EditControl>(kHtmlNameEditId).TypeOver(u"Fresh.html");
+            name->Item<Button>(kIdOk).Click();
+        } else if (auto* pageEditor = dynamic_cast<BlockPageEditDialog*>(&shown)) {
+            pageEditor->Tabs().Editor().Select(0, 0);
+            pageEditor->PlaceholderToolbar().Click(200);
+            pageEditor->Item<Button>(kIdOk).Click();
+        }
+    });
+    Pages().Choose(u"Adult.html");
+    page->Item<Button>(Http::kEditPage).Click();
+    page->Item<Button>(Http::kNewPage).Click();
+
+    std::vector<std::pair<std::u16string, std::u16string>> saved;
+    for (const auto& send : communications.Sends()) {
+        MessageStream stream(send.bytes.data(), static_cast<uint32_t>(send.bytes.size()));
+        ASSERT_EQ(stream.GetMessageCode(), 200u);
+        std::u16string name = stream.ReadWideString();
+        saved.emplace_back(std::move(name), stream.ReadWideString());
+        EXPECT_EQ(stream.ReadPosition(), stream.TotalLength());
+    }
+    EXPECT_EQ(saved, (std::vector<std::pair<std::u16string, std::u16string>>{
+                         {u"Adult.html", u"${VIRUS}<p>old</p>"},
+                         {u"Fresh.html", std::u16string(u"${VIRUS}") + kNewBlockPageHtml}}));
+    EXPECT_EQ(Pages().ItemTexts(),
+              (std::vector<std::u16string>{u"Adult.html", u"BlockPage.html", u"Fresh.html"}));
 }
 
 TEST_F(HttpPageTest, TickingAListWithoutANameAsksTheChooser) {
