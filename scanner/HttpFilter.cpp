@@ -1,11 +1,10 @@
 #include "scanner/HttpFilter.h"
 
-#include <exception>
-
 #include "framework/host/FilterConnectionRecord.h"
 #include "framework/host/FilterProperties.h"
 #include "framework/host/HTTPFilterHost.h"
 #include "framework/host/HostText.h"
+#include "scanner/FilterCallbackGuards.h"
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
@@ -15,26 +14,15 @@ namespace qnd {
 namespace {
 
 constexpr int32_t kFilterPriority = 200;
-constexpr uint8_t kPass = 1;
+constexpr char16_t kFilterName[] = u"HTTP";
 
 HttpScanContext* ContextOf(FilterConnection connection) {
     return static_cast<HttpScanContext*>(SessionOfConnection(connection));
 }
 
-// Nothing escapes to the host: a failure is logged and the host passes the part on.
 template <typename Step>
 uint8_t Guarded(HttpScanContext* context, Step step) {
-    if (context == nullptr) {
-        return kPass;
-    }
-    try {
-        return step(*context) ? 1 : 0;
-    } catch (const std::exception& error) {
-        context->Log(kLogError, u"Exception in the HTTP filter: %S", error.what());
-    } catch (...) {
-        context->Log(kLogError, u"Exception in the HTTP filter");
-    }
-    return kPass;
+    return GuardedFilterStep(context, kFilterName, step);
 }
 
 uint8_t QND_HOSTCALL HTTPFilterAcceptCallback() {
@@ -43,28 +31,15 @@ uint8_t QND_HOSTCALL HTTPFilterAcceptCallback() {
 
 FilterSession QND_HOSTCALL HTTPFilterSessionStartCallback(FilterConnection connection,
                                                           const char16_t* sessionText) {
-    try {
-        const auto session = HTTPFilterHost::ReadProperty(connection, FilterProperty::kSession);
-        if (!session) {
-            return nullptr;
-        }
-        HttpScanContext* const context = ScanPlugin::Instance().OpenHttpScanContext(*session);
-        if (context != nullptr) {
-            context->SessionText = sessionText != nullptr ? sessionText : u"";
-        }
-        return context;
-    } catch (...) {
-        ScanPlugin::Instance().Log(kLogError, u"Exception in the HTTP session start");
-        return nullptr;
-    }
+    return StartFilterSession(
+        kFilterName, sessionText,
+        [connection] { return HTTPFilterHost::ReadProperty(connection, FilterProperty::kSession); },
+        [](const Value& session) { return ScanPlugin::Instance().OpenHttpScanContext(session); },
+        [](HttpScanContext&) {});
 }
 
 void QND_HOSTCALL HTTPFilterSessionEndCallback(FilterSession session) {
-    try {
-        ScanPlugin::Instance().ReleaseScanContext(static_cast<ScanContext*>(session));
-    } catch (...) {
-        ScanPlugin::Instance().Log(kLogError, u"Exception in the HTTP session end");
-    }
+    EndFilterSession(kFilterName, session);
 }
 
 uint8_t QND_HOSTCALL HTTPFilterRequestHeadersCallback(FilterConnection connection, uintptr_t,
@@ -104,23 +79,9 @@ uint8_t QND_HOSTCALL HTTPFilterCloseCallback(FilterConnection connection) {
     return 1;
 }
 
-// Runs the continuation waiting under the ticket, if it still is.
 template <typename Step>
 void Continue(uint32_t ticket, Step step) {
-    std::optional<ScanContinuation> continuation = ScanContinuations::Take(ticket);
-    if (!continuation) {
-        return;
-    }
-    auto& context = static_cast<HttpScanContext&>(*continuation->Context.Get());
-    try {
-        step(context, *continuation);
-    } catch (const std::exception& error) {
-        context.Log(kLogError, u"Exception in an HTTP continuation: %S", error.what());
-        context.Reset();
-    } catch (...) {
-        context.Log(kLogError, u"Exception in an HTTP continuation");
-        context.Reset();
-    }
+    RunContinuation<HttpScanContext>(ticket, kFilterName, step);
 }
 
 HTTPFilterDescriptor MakeDescriptor() {

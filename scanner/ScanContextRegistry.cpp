@@ -3,21 +3,34 @@
 
 #include "framework/host/Value.h"
 #include "scanner/HttpScanContext.h"
+#include "scanner/Pop3ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
 
-HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session) {
+ScanContext* ScanPlugin::OpenScanContext(const Value& session,
+                                         const std::function<ScanContext*(uint32_t)>& make) {
     const uint32_t key = session.AsUInt32();
     const WriteLockGuard lock(settingsLock_);
     if (const auto found = scanContexts_.find(key); found != scanContexts_.end()) {
-        return dynamic_cast<HttpScanContext*>(found->second);
+        return found->second;
     }
-    auto* const context = new HttpScanContext(*this, key, configuration_.HttpBufferHighWaterBytes(),
-                                              settings_.Http.Enabled);
+    ScanContext* const context = make(key);
     scanContexts_.emplace(key, context);
     return context;
+}
+
+HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session) {
+    return dynamic_cast<HttpScanContext*>(OpenScanContext(session, [this](uint32_t key) {
+        return new HttpScanContext(*this, key, configuration_.HttpBufferHighWaterBytes(),
+                                   settings_.Http.Enabled);
+    }));
+}
+
+Pop3ScanContext* ScanPlugin::OpenPop3ScanContext(const Value& session) {
+    return dynamic_cast<Pop3ScanContext*>(
+        OpenScanContext(session, [this](uint32_t key) { return new Pop3ScanContext(*this, key); }));
 }
 
 void ScanPlugin::ReleaseScanContext(ScanContext* context) {

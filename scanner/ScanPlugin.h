@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,7 @@
 namespace qnd {
 
 class HttpScanContext;
+class Pop3ScanContext;
 class ScanContext;
 class Value;
 
@@ -166,6 +168,7 @@ class ScanPlugin {
     // reference is added for the caller. Null when the key is another filter's session. Takes
     // the settings write lock.
     HttpScanContext* OpenHttpScanContext(const Value& session);
+    Pop3ScanContext* OpenPop3ScanContext(const Value& session);
     // Session end: detaches the context and drops the registry's reference, with those of the
     // continuations still waiting for it. Takes the settings write lock.
     void ReleaseScanContext(ScanContext* context);
@@ -254,6 +257,11 @@ class ScanPlugin {
     void WriteSettings(MessageStream& stream, bool withPassword) const;
     // The settings message to every console. Needs its caller to hold the settings lock.
     void BroadcastSettings() const;
+
+    // The registered context of the session, or the one make builds for its key (run under the
+    // settings write lock) registered. Takes the settings write lock.
+    ScanContext* OpenScanContext(const Value& session,
+                                 const std::function<ScanContext*(uint32_t)>& make);
 
     // Takes the settings read lock.
     bool IsScanActive(bool (*selected)(const PluginSettings&));

@@ -13,6 +13,7 @@
 #include "scanner/ConsoleRights.h"
 #include "scanner/HttpFilter.h"
 #include "scanner/PluginEntry.h"
+#include "scanner/Pop3Filter.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptEvents.h"
 #include "scanner/records/ComponentIdentity.h"
@@ -75,7 +76,9 @@ void ScanPlugin::Start() {
     CreateScanQueue();
     RegisterScheduledTasks();
     RegisterHTTPFilter();
-    // The SMTP and POP3 filters and the SMTP-queue scanner register here, in this order.
+    // The SMTP filter registers here.
+    RegisterPOP3Filter();
+    // The SMTP-queue scanner registers here.
     RegisterStatisticsProvider();
     StartEngineAndUpdater();
 }
