@@ -19,11 +19,7 @@ constexpr uint32_t kStatusBlocked = 403;
 void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
     scanRunning_ = false;
     // A dripfeed still waiting with the host finds no scan and stops.
-    ScanId = 0;
-    LastResult = outcome.Result;
-    DetectedType = outcome.DetectedType;
-    DetectedLevel = outcome.DetectedLevel;
-    DetectedName = outcome.DetectedName;
+    AdoptOutcome(outcome);
     if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
         Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
             url_.c_str(), LastResult);
@@ -36,10 +32,8 @@ void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
 }
 
 void HttpScanContext::Decide(FilterConnection connection) {
-    const auto entry = Actions.Entries.find(static_cast<uint32_t>(LastResult));
     ScanResultRecord event;
-    event.Action = static_cast<int32_t>(entry != Actions.Entries.end() ? entry->second.Action
-                                                                       : ScanAction::Block);
+    event.Action = static_cast<int32_t>(ActionFor(LastResult));
     event.Result = LastResult;
     RaiseHTTPScanResultEvent(SessionText, connection, event);
     LastResult = event.Result;

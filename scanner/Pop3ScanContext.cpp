@@ -245,27 +245,18 @@ void Pop3ScanContext::FinishScan(FilterConnection connection,
 
 void Pop3ScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
     scanRunning_ = false;
-    ScanId = 0;
-    LastResult = outcome.Result;
-    DetectedType = outcome.DetectedType;
-    DetectedLevel = outcome.DetectedLevel;
-    DetectedName = outcome.DetectedName;
+    AdoptOutcome(outcome);
     if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
         SendDataFile(connection);
-    } else {
-        const auto entry = Actions.Entries.find(static_cast<uint32_t>(LastResult));
-        const ScanAction action =
-            entry != Actions.Entries.end() ? entry->second.Action : ScanAction::Block;
+    } else if (ActionFor(LastResult) == ScanAction::Allow) {
         // Only an explicit Allow lets the message out; any other value blocks.
-        if (action == ScanAction::Allow) {
-            Log(kLogWarning, u"Message contained %s - allowing message by configuration",
-                DetectedName.c_str());
-            SendDataFile(connection);
-        } else {
-            Log(kLogWarning, u"Inserting error message, content infected with %s",
-                DetectedName.c_str());
-            SendInfectedNotice(connection);
-        }
+        Log(kLogWarning, u"Message contained %s - allowing message by configuration",
+            DetectedName.c_str());
+        SendDataFile(connection);
+    } else {
+        Log(kLogWarning, u"Inserting error message, content infected with %s",
+            DetectedName.c_str());
+        SendInfectedNotice(connection);
     }
     Reset();
 }

@@ -46,6 +46,19 @@ void ScanContext::TakeScanSnapshot() {
     DetectedLevel = 0;
 }
 
+ScanAction ScanContext::ActionFor(int32_t result) const {
+    const auto entry = Actions.Entries.find(static_cast<uint32_t>(result));
+    return entry != Actions.Entries.end() ? entry->second.Action : ScanAction::Block;
+}
+
+void ScanContext::AdoptOutcome(const ScanOutcome& outcome) {
+    ScanId = 0;
+    LastResult = outcome.Result;
+    DetectedType = outcome.DetectedType;
+    DetectedLevel = outcome.DetectedLevel;
+    DetectedName = outcome.DetectedName;
+}
+
 void ScanContext::CountThreat(ScanProtocol protocol, uint32_t type, uint32_t level,
                               bool saveTotals) {
     switch (protocol) {

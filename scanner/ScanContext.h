@@ -18,6 +18,7 @@
 namespace qnd {
 
 class ScanJob;
+struct ScanOutcome;
 class ScanPlugin;
 
 // What every log line of a session carries beside its message.
@@ -55,6 +56,9 @@ class ScanContext {
     uint32_t GetHeuristicScanFlags() const { return Options.EngineScanFlags(); }
     static constexpr uint32_t kScanBaseFlags = 0x63;
 
+    // The action the snapshot's table gives the result; Block when the table has no entry.
+    ScanAction ActionFor(int32_t result) const;
+
     // A line with the session's protocol, client and user. Takes no lock.
     void Log(uint32_t level, const char16_t* format, ...) const;
     ScanPlugin& Plugin() const { return plugin_; }
@@ -77,6 +81,8 @@ class ScanContext {
     ScanOptions Options;
 
   protected:
+    // The finished scan's result and detection become the context's; no scan is running.
+    void AdoptOutcome(const ScanOutcome& outcome);
     // The snapshot part of every reset. Takes the settings read lock.
     void TakeScanSnapshot();
     // One threat the engine reported: the protocol's infected counter and detection statistics,

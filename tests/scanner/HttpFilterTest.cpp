@@ -101,27 +101,7 @@ class HttpFilterTest : public InstalledComponentTest {
         return driver->Transcript(id);
     }
 
-    StandInEngineScanCall LastScan() {
-        StandInEngineScanCall call{};
-        Engine<decltype(&StandInEngine_GetLastScan)>("StandInEngine_GetLastScan")(&call);
-        return call;
-    }
-    uint32_t ScansInFlight() {
-        return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
-    }
     uint32_t ScanCalls() { return LastScan().Calls; }
-
-    template <typename Condition>
-    static bool WaitUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
 
     void WritePage(const std::string& name, const std::string& text) {
         std::ofstream(ComponentPath().parent_path() / name, std::ios::binary) << text;

@@ -164,6 +164,28 @@ class InstalledComponentTest : public ConsoleLinkTest {
         return found;
     }
 
+    // The stand-in engine's last scan call, and the scans it is running.
+    StandInEngineScanCall LastScan() {
+        StandInEngineScanCall call{};
+        Engine<decltype(&StandInEngine_GetLastScan)>("StandInEngine_GetLastScan")(&call);
+        return call;
+    }
+    uint32_t ScansInFlight() {
+        return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
+    }
+    // Polls until the condition holds; false after 20 seconds.
+    template <typename Condition>
+    static bool WaitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
     bool Logged(uint32_t level, const std::u16string& message) const {
         for (const LoggingFake::Line& line : logging.Lines()) {
             if (line.level == level && line.message == message) {

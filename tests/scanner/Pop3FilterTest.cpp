@@ -110,27 +110,6 @@ class Pop3FilterTest : public InstalledComponentTest {
         return download.Received();
     }
 
-    StandInEngineScanCall LastScan() {
-        StandInEngineScanCall call{};
-        Engine<decltype(&StandInEngine_GetLastScan)>("StandInEngine_GetLastScan")(&call);
-        return call;
-    }
-    uint32_t ScansInFlight() {
-        return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
-    }
-
-    template <typename Condition>
-    static bool WaitUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-
     void StoreAction(uint32_t result, uint32_t action) {
         const std::string number = std::to_string(result);
         const std::u16string entry = std::u16string(kActions) + u"\\" +
