@@ -9,7 +9,7 @@ namespace {
 using Entries = FilterHostEntries<HTTPFilterHostFake>;
 
 HttpConnection* Opened(FilterConnection connection) {
-    return HTTPFilterHostFake::Current().Find(connection);
+    return HTTPFilterHostFake::Current().Sessions().Find(connection);
 }
 
 void Record(const char* entry, std::vector<std::u16string> texts = {}) {
@@ -81,22 +81,6 @@ const HTTPFilterDescriptor* HTTPFilterHostFake::Filter() const {
     return registrations.empty()
                ? nullptr
                : static_cast<const HTTPFilterDescriptor*>(registrations.back().descriptor);
-}
-
-void HTTPFilterHostFake::Attach(HttpConnection& connection) {
-    const std::lock_guard lock(connectionsMutex_);
-    connections_[connection.Record()] = &connection;
-}
-
-void HTTPFilterHostFake::Detach(HttpConnection& connection) {
-    const std::lock_guard lock(connectionsMutex_);
-    connections_.erase(connection.Record());
-}
-
-HttpConnection* HTTPFilterHostFake::Find(FilterConnection connection) const {
-    const std::lock_guard lock(connectionsMutex_);
-    const auto found = connections_.find(connection);
-    return found == connections_.end() ? nullptr : found->second;
 }
 
 }  // namespace qnd

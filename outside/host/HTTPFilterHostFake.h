@@ -3,10 +3,8 @@
 // on any other handle reads answer from what the test preset, and the rest is only recorded.
 #pragma once
 
-#include <map>
-#include <mutex>
-
 #include "framework/host/FilterDescriptors.h"
+#include "outside/host/AttachedSessions.h"
 #include "outside/host/CurrentFake.h"
 #include "outside/host/FilterHostFake.h"
 
@@ -24,14 +22,11 @@ class HTTPFilterHostFake : public FilterHostFake, public CurrentFake<HTTPFilterH
     // The descriptor registered last; null before any.
     const HTTPFilterDescriptor* Filter() const;
 
-    void Attach(HttpConnection& connection);
-    void Detach(HttpConnection& connection);
-    // The driver's connection behind the handle, or null.
-    HttpConnection* Find(FilterConnection connection) const;
+    // The sessions a driver runs.
+    AttachedSessions<HttpConnection>& Sessions() { return sessions_; }
 
   private:
-    mutable std::mutex connectionsMutex_;
-    std::map<FilterConnection, HttpConnection*> connections_;
+    AttachedSessions<HttpConnection> sessions_;
 };
 
 }  // namespace qnd

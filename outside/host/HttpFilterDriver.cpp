@@ -40,7 +40,7 @@ HttpFilterDriver::HttpFilterDriver(HTTPFilterHostFake& host)
 HttpFilterDriver::~HttpFilterDriver() {
     for (const auto& run : runs_) {
         run->connection.MarkClosed();
-        host_.Detach(run->connection);
+        host_.Sessions().Detach(run->connection);
     }
 }
 
@@ -57,7 +57,7 @@ HttpFilterDriver::ConnectionId HttpFilterDriver::Open(HttpConnectionScript scrip
             std::make_unique<Run>(static_cast<uint32_t>(id + 1), std::move(script), clock_));
         run = runs_.back().get();
     }
-    host_.Attach(run->connection);
+    host_.Sessions().Attach(run->connection);
     run->connection.SetOnResponseFinished(
         [this, run] { Post(*run, &HttpFilterDriver::AfterResponse); });
     Post(*run, &HttpFilterDriver::Start);

@@ -9,7 +9,7 @@ namespace {
 using Entries = FilterHostEntries<POP3FilterHostFake>;
 
 Pop3Download* Running(FilterConnection connection) {
-    return POP3FilterHostFake::Current().Find(connection);
+    return POP3FilterHostFake::Current().Sessions().Find(connection);
 }
 
 void Record(const char* entry) {
@@ -68,22 +68,6 @@ const POP3FilterDescriptor* POP3FilterHostFake::Filter() const {
     return registrations.empty()
                ? nullptr
                : static_cast<const POP3FilterDescriptor*>(registrations.back().descriptor);
-}
-
-void POP3FilterHostFake::Attach(Pop3Download& download) {
-    const std::lock_guard lock(downloadsMutex_);
-    downloads_[download.Record()] = &download;
-}
-
-void POP3FilterHostFake::Detach(Pop3Download& download) {
-    const std::lock_guard lock(downloadsMutex_);
-    downloads_.erase(download.Record());
-}
-
-Pop3Download* POP3FilterHostFake::Find(FilterConnection connection) const {
-    const std::lock_guard lock(downloadsMutex_);
-    const auto found = downloads_.find(connection);
-    return found == downloads_.end() ? nullptr : found->second;
 }
 
 }  // namespace qnd

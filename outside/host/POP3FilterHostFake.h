@@ -3,10 +3,8 @@
 // reads answer from what the test preset, and the rest is only recorded.
 #pragma once
 
-#include <map>
-#include <mutex>
-
 #include "framework/host/FilterDescriptors.h"
+#include "outside/host/AttachedSessions.h"
 #include "outside/host/CurrentFake.h"
 #include "outside/host/FilterHostFake.h"
 
@@ -24,14 +22,11 @@ class POP3FilterHostFake : public FilterHostFake, public CurrentFake<POP3FilterH
     // The descriptor registered last; null before any.
     const POP3FilterDescriptor* Filter() const;
 
-    void Attach(Pop3Download& download);
-    void Detach(Pop3Download& download);
-    // The download behind the handle, or null.
-    Pop3Download* Find(FilterConnection connection) const;
+    // The sessions a driver runs.
+    AttachedSessions<Pop3Download>& Sessions() { return sessions_; }
 
   private:
-    mutable std::mutex downloadsMutex_;
-    std::map<FilterConnection, Pop3Download*> downloads_;
+    AttachedSessions<Pop3Download> sessions_;
 };
 
 }  // namespace qnd

@@ -22,7 +22,7 @@ Pop3Download::Pop3Download(POP3FilterHostFake& host, Pop3SessionScript script)
         throw std::logic_error("no POP3 filter is registered");
     }
     record_.hostWord = script_.sessionId;
-    host_.Attach(*this);
+    host_.Sessions().Attach(*this);
     executor_.Post([this] { Start(); });
 }
 
@@ -30,7 +30,7 @@ Pop3Download::~Pop3Download() {
     Close();
     WaitClosed();
     executor_.Close();
-    host_.Detach(*this);
+    host_.Sessions().Detach(*this);
 }
 
 void Pop3Download::Start() {

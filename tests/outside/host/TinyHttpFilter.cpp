@@ -35,7 +35,7 @@ class CallGuard {
     CallGuard(FilterConnection connection, const std::string& call)
         : session_(SessionOf(connection)) {
         TinyHttpFilter& filter = TinyHttpFilter::Instance();
-        HttpConnection* const opened = HTTPFilterHostFake::Current().Find(connection);
+        HttpConnection* const opened = HTTPFilterHostFake::Current().Sessions().Find(connection);
         if (opened == nullptr || !opened->Executor().IsCurrentThread()) {
             ++filter.offExecutor;
         }
