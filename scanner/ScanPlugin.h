@@ -28,6 +28,7 @@
 namespace qnd {
 
 class HttpScanContext;
+class Pop3ScanContext;
 class ScanContext;
 class SmtpScanContext;
 class Value;
@@ -168,6 +169,7 @@ class ScanPlugin {
     // the settings write lock.
     HttpScanContext* OpenHttpScanContext(const Value& session);
     SmtpScanContext* OpenSmtpScanContext(const Value& session);
+    Pop3ScanContext* OpenPop3ScanContext(const Value& session);
     // Session end: detaches the context and drops the registry's reference, with those of the
     // continuations still waiting for it. Takes the settings write lock.
     void ReleaseScanContext(ScanContext* context);
