@@ -1,8 +1,8 @@
 #include "scanner/BlockPage.h"
 
 #include <array>
-#include <utility>
 
+#include "framework/util/PlaceholderFill.h"
 #include "framework/util/TextConversion.h"
 #include "framework/util/XmlEscape.h"
 #include "scanner/records/ScanTexts.h"
@@ -17,10 +17,7 @@ const std::string_view kBuiltInBlockPage =
 
 namespace {
 
-constexpr std::string_view kOpen = "${";
-constexpr char kClose = '}';
-
-using Placeholders = std::array<std::pair<std::string_view, std::string>, 6>;
+using Placeholders = std::array<PlaceholderValue, 6>;
 
 Placeholders PlaceholderValues(const BlockPageFacts& facts) {
     Placeholders values = {{
@@ -37,42 +34,10 @@ Placeholders PlaceholderValues(const BlockPageFacts& facts) {
     return values;
 }
 
-const std::string* FindValue(const Placeholders& values, std::string_view name) {
-    for (const auto& [known, value] : values) {
-        if (known == name) {
-            return &value;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::string FillBlockPage(std::string_view page, const BlockPageFacts& facts) {
-    const Placeholders values = PlaceholderValues(facts);
-    std::string filled;
-    size_t position = 0;
-    while (position < page.size()) {
-        const size_t open = page.find(kOpen, position);
-        const size_t close =
-            open == std::string_view::npos ? open : page.find(kClose, open + kOpen.size());
-        if (close == std::string_view::npos) {
-            filled.append(page.substr(position));
-            break;
-        }
-        const std::string* const value =
-            FindValue(values, page.substr(open + kOpen.size(), close - open - kOpen.size()));
-        if (value == nullptr) {
-            // Not one of ours: kept, and the search goes on right after its "${".
-            filled.append(page.substr(position, open + kOpen.size() - position));
-            position = open + kOpen.size();
-            continue;
-        }
-        filled.append(page.substr(position, open - position));
-        filled.append(*value);
-        position = close + 1;
-    }
-    return filled;
+    return FillPlaceholders(page, PlaceholderValues(facts));
 }
 
 HeaderList BlockPageHeaders(size_t pageBytes) {

@@ -19,7 +19,6 @@ constexpr uint32_t kStatusBlocked = 403;
 void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
     scanRunning_ = false;
     // A dripfeed still waiting with the host finds no scan and stops.
-    ScanId = 0;
     TakeOutcome(outcome);
     if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
         Log(kLogNotable, u"%s has been scanned with result %u and is being let through",

@@ -31,29 +31,18 @@ uint8_t QND_HOSTCALL HTTPFilterAcceptCallback() {
 
 FilterSession QND_HOSTCALL HTTPFilterSessionStartCallback(FilterConnection connection,
                                                           const char16_t* sessionText) {
-    try {
-        const auto session = HTTPFilterHost::ReadProperty(connection, FilterProperty::kSession);
-        if (!session) {
-            return nullptr;
-        }
-        HttpScanContext* const context = ScanPlugin::Instance().OpenHttpScanContext(
-            *session, ScanPlugin::ContextOpener::SessionStart);
-        if (context != nullptr) {
-            context->SessionText = sessionText != nullptr ? sessionText : u"";
-        }
-        return context;
-    } catch (...) {
-        ScanPlugin::Instance().Log(kLogError, u"Exception in the HTTP session start");
-        return nullptr;
-    }
+    return StartFilterSession(
+        kFilterName, sessionText,
+        [connection] { return HTTPFilterHost::ReadProperty(connection, FilterProperty::kSession); },
+        [](const Value& session) {
+            return ScanPlugin::Instance().OpenHttpScanContext(
+                session, ScanPlugin::ContextOpener::SessionStart);
+        },
+        [](HttpScanContext&) {});
 }
 
 void QND_HOSTCALL HTTPFilterSessionEndCallback(FilterSession session) {
-    try {
-        ScanPlugin::Instance().ReleaseScanContext(static_cast<ScanContext*>(session));
-    } catch (...) {
-        ScanPlugin::Instance().Log(kLogError, u"Exception in the HTTP session end");
-    }
+    EndFilterSession(kFilterName, session);
 }
 
 uint8_t QND_HOSTCALL HTTPFilterRequestHeadersCallback(FilterConnection connection, uintptr_t,

@@ -405,12 +405,7 @@ void HttpScanContext::StartScan(FilterConnection connection) {
     uint32_t scanId = 0;
     const ExportResult status = CallEngine(engineContext, flags, scanId);
     if (status != kExportSucceeded) {
-        ScanJobs::Forget(engineContext);
-        Log(kLogWarning, u"Scan failure %08X scanning %s.", status, url_.c_str());
-        Plugin().ReleaseScanSlot();
-        ScanOutcome failure;
-        failure.Result = static_cast<int32_t>(ScanResultCode::Failure);
-        CompleteScan(connection, failure);
+        CompleteScan(connection, RefusedScan(engineContext, status, url_));
         return;
     }
     ScanId = scanId;

@@ -48,6 +48,7 @@ void ScanContext::TakeScanSnapshot() {
 }
 
 void ScanContext::TakeOutcome(const ScanOutcome& outcome) {
+    ScanId = 0;
     LastResult = outcome.Result;
     DetectedType = outcome.DetectedType;
     DetectedLevel = outcome.DetectedLevel;
@@ -84,6 +85,16 @@ ExportResult ScanContext::ScanFile(const std::u16string& path, void* engineConte
                                    kOne, kMinusOne, engineContext, scanId, result);
 }
 
+ScanOutcome ScanContext::RefusedScan(void* engineContext, ExportResult status,
+                                     const std::u16string& object) const {
+    ScanJobs::Forget(engineContext);
+    Log(kLogWarning, u"Scan failure %08X scanning %s.", status, object.c_str());
+    plugin_.ReleaseScanSlot();
+    ScanOutcome failure;
+    failure.Result = static_cast<int32_t>(ScanResultCode::Failure);
+    return failure;
+}
+
 void ScanContext::LogEngineEvent(const ScanJob& job, uint32_t code,
                                  const EngineEventParameters& parameters) const {
     const auto* object = reinterpret_cast<const char16_t*>(parameters[2]);
@@ -91,6 +102,24 @@ void ScanContext::LogEngineEvent(const ScanJob& job, uint32_t code,
                      u"Scan callback, object=\"%s\", event=%u, dwParam1=%08X, dwParam2=%08X",
                      object != nullptr ? object : u"?", code, static_cast<uint32_t>(parameters[0]),
                      static_cast<uint32_t>(parameters[1]));
+}
+
+bool ScanContext::TakeMailEngineEvent(ScanJob& job, uint32_t code,
+                                      const EngineEventParameters& parameters,
+                                      ScanProtocol protocol) {
+    LogEngineEvent(job, code, parameters);
+    switch (code) {
+        case kEngineEventThreatFound:
+        case kEngineEventThreatDetected:
+            RecordThreat(job, parameters);
+            CountThreat(protocol, job.Outcome.DetectedType, job.Outcome.DetectedLevel, false);
+            return false;
+        case kEngineEventScanResult:
+            job.Outcome.Result = static_cast<int32_t>(parameters[0]);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void ScanContext::RecordThreat(ScanJob& job, const EngineEventParameters& parameters) {

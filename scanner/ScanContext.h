@@ -89,7 +89,7 @@ class ScanContext {
   protected:
     // The snapshot part of every reset. Takes the settings read lock.
     void TakeScanSnapshot();
-    // The result and detection of a finished scan.
+    // The finished scan's result and detection become the context's; no scan is running.
     void TakeOutcome(const ScanOutcome& outcome);
     // One threat the engine reported: the protocol's infected counter and detection statistics,
     // and with saveTotals the scan totals. Takes the settings write lock.
@@ -100,11 +100,20 @@ class ScanContext {
     ExportResult ScanFile(const std::u16string& path, void* engineContext, uint32_t* scanId,
                           int32_t* result) const;
 
+    // A scan the engine would not start: its job is forgotten, its slot released and the failure
+    // logged. The outcome the scan completes with.
+    ScanOutcome RefusedScan(void* engineContext, ExportResult status,
+                            const std::u16string& object) const;
+
     // The trace line of every engine event.
     void LogEngineEvent(const ScanJob& job, uint32_t code,
                         const EngineEventParameters& parameters) const;
     // The type, level and name of a threat event, into the job's outcome.
     static void RecordThreat(ScanJob& job, const EngineEventParameters& parameters);
+    // A mail scan's engine event: a threat is recorded and counted under the protocol, the
+    // scan's result kept in the job. True for the result, which ends the engine's part.
+    bool TakeMailEngineEvent(ScanJob& job, uint32_t code, const EngineEventParameters& parameters,
+                             ScanProtocol protocol);
 
   private:
     ScanPlugin& plugin_;

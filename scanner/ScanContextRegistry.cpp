@@ -3,6 +3,7 @@
 
 #include "framework/host/Value.h"
 #include "scanner/HttpScanContext.h"
+#include "scanner/Pop3ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/SmtpScanContext.h"
@@ -35,6 +36,11 @@ HttpScanContext* ScanPlugin::OpenHttpScanContext(const Value& session, ContextOp
 SmtpScanContext* ScanPlugin::OpenSmtpScanContext(const Value& session, ContextOpener opener) {
     return OpenScanContext<SmtpScanContext>(
         session, opener, [this](uint32_t key) { return new SmtpScanContext(*this, key); });
+}
+
+Pop3ScanContext* ScanPlugin::OpenPop3ScanContext(const Value& session, ContextOpener opener) {
+    return OpenScanContext<Pop3ScanContext>(
+        session, opener, [this](uint32_t key) { return new Pop3ScanContext(*this, key); });
 }
 
 void ScanPlugin::ReleaseScanContext(ScanContext* context) {

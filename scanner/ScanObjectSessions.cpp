@@ -27,8 +27,7 @@ std::optional<uint32_t> OpenScanObjectSession(ScanProtocol protocol, const Value
         case ScanProtocol::Smtp:
             return KeyIfOpened(plugin.OpenSmtpScanContext(session, kScript), session);
         case ScanProtocol::Pop3:
-            // The POP3 filter's contexts are not reachable from scripts.
-            return std::nullopt;
+            return KeyIfOpened(plugin.OpenPop3ScanContext(session, kScript), session);
     }
     return std::nullopt;
 }

@@ -30,6 +30,7 @@
 namespace qnd {
 
 class HttpScanContext;
+class Pop3ScanContext;
 class ScanContext;
 class SmtpScanContext;
 class Value;
@@ -173,6 +174,7 @@ class ScanPlugin {
     // a script names a session that has ended. Takes the settings write lock.
     HttpScanContext* OpenHttpScanContext(const Value& session, ContextOpener opener);
     SmtpScanContext* OpenSmtpScanContext(const Value& session, ContextOpener opener);
+    Pop3ScanContext* OpenPop3ScanContext(const Value& session, ContextOpener opener);
     // Session end: detaches the context and drops the registry's reference, with those of the
     // continuations still waiting for it. Takes the settings write lock.
     void ReleaseScanContext(ScanContext* context);

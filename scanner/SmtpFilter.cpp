@@ -30,30 +30,18 @@ uint8_t QND_HOSTCALL SMTPFilterAcceptCallback() {
 
 FilterSession QND_HOSTCALL SMTPFilterSessionStartCallback(FilterConnection connection,
                                                           const char16_t* sessionText) {
-    try {
-        const auto session = SMTPFilterHost::ReadProperty(connection, FilterProperty::kSession);
-        if (!session) {
-            return nullptr;
-        }
-        SmtpScanContext* const context = ScanPlugin::Instance().OpenSmtpScanContext(
-            *session, ScanPlugin::ContextOpener::SessionStart);
-        if (context != nullptr) {
-            context->SessionText = sessionText != nullptr ? sessionText : u"";
-            context->BeginSession(connection);
-        }
-        return context;
-    } catch (...) {
-        ScanPlugin::Instance().Log(kLogError, u"Exception in the SMTP session start");
-        return nullptr;
-    }
+    return StartFilterSession(
+        kFilterName, sessionText,
+        [connection] { return SMTPFilterHost::ReadProperty(connection, FilterProperty::kSession); },
+        [](const Value& session) {
+            return ScanPlugin::Instance().OpenSmtpScanContext(
+                session, ScanPlugin::ContextOpener::SessionStart);
+        },
+        [connection](SmtpScanContext& context) { context.BeginSession(connection); });
 }
 
 void QND_HOSTCALL SMTPFilterSessionEndCallback(FilterSession session) {
-    try {
-        ScanPlugin::Instance().ReleaseScanContext(static_cast<SmtpScanContext*>(session));
-    } catch (...) {
-        ScanPlugin::Instance().Log(kLogError, u"Exception in the SMTP session end");
-    }
+    EndFilterSession(kFilterName, session);
 }
 
 // Every client command passes.

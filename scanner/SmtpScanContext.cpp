@@ -107,12 +107,7 @@ void SmtpScanContext::StartScan(FilterConnection connection) {
     uint32_t scanId = 0;
     const ExportResult status = ScanFile(messageFile_, engineContext, &scanId, nullptr);
     if (status != kExportSucceeded) {
-        ScanJobs::Forget(engineContext);
-        Plugin().ReleaseScanSlot();
-        Log(kLogWarning, u"Scan failure %08X scanning %s.", status, messageFile_.c_str());
-        ScanOutcome failure;
-        failure.Result = static_cast<int32_t>(ScanResultCode::Failure);
-        CompleteScan(connection, failure);
+        CompleteScan(connection, RefusedScan(engineContext, status, messageFile_));
         return;
     }
     ScanId = scanId;
@@ -135,7 +130,6 @@ void SmtpScanContext::FinishScan(FilterConnection connection,
 }
 
 void SmtpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
-    ScanId = 0;
     TakeOutcome(outcome);
     if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
         Log(kLogNotable, u"File %s is clean", messageFile_.c_str());
@@ -176,20 +170,8 @@ void SmtpScanContext::Reject(FilterConnection connection, std::u16string_view re
 
 void SmtpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
                                     const EngineEventParameters& parameters) {
-    LogEngineEvent(job, code, parameters);
-    switch (code) {
-        case kEngineEventThreatFound:
-        case kEngineEventThreatDetected:
-            RecordThreat(job, parameters);
-            CountThreat(ScanProtocol::Smtp, job.Outcome.DetectedType, job.Outcome.DetectedLevel,
-                        false);
-            break;
-        case kEngineEventScanResult:
-            job.Outcome.Result = static_cast<int32_t>(parameters[0]);
-            EndEngineResult(job);
-            break;
-        default:
-            break;
+    if (TakeMailEngineEvent(job, code, parameters, ScanProtocol::Smtp)) {
+        EndEngineResult(job);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "scanner/ConsoleRights.h"
 #include "scanner/HttpFilter.h"
 #include "scanner/PluginEntry.h"
+#include "scanner/Pop3Filter.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptEvents.h"
 #include "scanner/SmtpFilter.h"
@@ -78,7 +79,7 @@ void ScanPlugin::Start() {
     RegisterScheduledTasks();
     RegisterHTTPFilter();
     RegisterSMTPFilter();
-    // The POP3 filter registers here.
+    RegisterPOP3Filter();
     RegisterSMTPQueueScanner();
     RegisterStatisticsProvider();
     StartEngineAndUpdater();

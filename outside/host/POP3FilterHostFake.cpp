@@ -1,26 +1,73 @@
 #include "outside/host/POP3FilterHostFake.h"
 
 #include "framework/host/POP3FilterHost.h"
+#include "outside/host/Pop3Download.h"
 
 namespace qnd {
 namespace {
 
 using Entries = FilterHostEntries<POP3FilterHostFake>;
-constexpr char kSendResponse[] = "SendResponse";
-constexpr char kSendData[] = "SendData";
-constexpr char kRequestCallback[] = "RequestCallback";
+
+Pop3Download* Running(FilterConnection connection) {
+    return POP3FilterHostFake::Current().Find(connection);
+}
+
+void Record(const char* entry) {
+    POP3FilterHostFake::Current().Record(entry);
+}
+
+uint8_t QND_HOSTCALL SendResponse(FilterConnection connection) {
+    Record("SendResponse");
+    Pop3Download* const download = Running(connection);
+    return download == nullptr || download->SendResponse();
+}
+
+uint8_t QND_HOSTCALL SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
+    Record("SendData");
+    Pop3Download* const download = Running(connection);
+    return download == nullptr || download->SendData(data, length);
+}
+
+int32_t QND_HOSTCALL GetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                 Value* value) {
+    Pop3Download* const download = Running(connection);
+    if (download == nullptr) {
+        return Entries::GetProperty(connection, id, name, value);
+    }
+    Record("GetProperty");
+    return download->ReadProperty(id, value);
+}
+
+int32_t QND_HOSTCALL SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                 const char16_t* text, uint32_t length) {
+    const int32_t kept = Entries::SetProperty<char16_t>(connection, id, name, text, length);
+    Pop3Download* const download = Running(connection);
+    return download == nullptr ? kept : download->WriteProperty(id, text, length);
+}
+
+int32_t QND_HOSTCALL RequestCallback(FilterConnection connection, MailFilterContinuation callback,
+                                     void* context) {
+    Record("RequestCallback");
+    Pop3Download* const download = Running(connection);
+    return download == nullptr ? 0 : download->RequestCallback(callback, context);
+}
 
 }  // namespace
 
 void POP3FilterHostFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[0] = EntryOf(&Entries::Register<POP3FilterDescriptor>);
-    entries[2] = EntryOf(&Entries::Recorded<kSendResponse, uint8_t, 1, FilterConnection>);
-    entries[3] = EntryOf(
-        &Entries::Recorded<kSendData, uint8_t, 1, FilterConnection, const uint8_t*, uint32_t>);
-    entries[4] = EntryOf(&Entries::GetProperty);
-    entries[5] = EntryOf(&Entries::SetProperty<char16_t>);
-    entries[7] = EntryOf(&Entries::Recorded<kRequestCallback, int32_t, 0, FilterConnection,
-                                            MailFilterContinuation, void*>);
+    entries[2] = EntryOf(&SendResponse);
+    entries[3] = EntryOf(&SendData);
+    entries[4] = EntryOf(&GetProperty);
+    entries[5] = EntryOf(&SetProperty);
+    entries[7] = EntryOf(&RequestCallback);
+}
+
+const POP3FilterDescriptor* POP3FilterHostFake::Filter() const {
+    const std::vector<Registration> registrations = Registrations();
+    return registrations.empty()
+               ? nullptr
+               : static_cast<const POP3FilterDescriptor*>(registrations.back().descriptor);
 }
 
 }  // namespace qnd

@@ -144,14 +144,7 @@ class InstalledComponentTest : public ConsoleLinkTest {
     size_t CountOf(uint16_t code) const { return std::ranges::count(MessageCodes(), code); }
     // Waits until that many messages with the code have been sent.
     bool WaitForMessages(uint16_t code, size_t count = 1) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (CountOf(code) < count) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return WaitUntil([&] { return CountOf(code) >= count; });
     }
     // The last message with the code, read past its header.
     MessageStream Last(uint16_t code) const {
@@ -164,17 +157,7 @@ class InstalledComponentTest : public ConsoleLinkTest {
         return found;
     }
 
-    bool Logged(uint32_t level, const std::u16string& message) const {
-        for (const LoggingFake::Line& line : logging.Lines()) {
-            if (line.level == level && line.message == message) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    size_t HostCalls(const std::string& entry) { return host.Log().Count(entry); }
-
+    // The stand-in engine's last scan call, and the scans it is running.
     StandInEngineScanCall LastScan() {
         StandInEngineScanCall call{};
         Engine<decltype(&StandInEngine_GetLastScan)>("StandInEngine_GetLastScan")(&call);
@@ -183,8 +166,7 @@ class InstalledComponentTest : public ConsoleLinkTest {
     uint32_t ScansInFlight() {
         return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
     }
-
-    // False when the condition still fails after 20 seconds.
+    // Polls until the condition holds; false after 20 seconds.
     template <typename Condition>
     static bool WaitUntil(Condition condition) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -196,6 +178,17 @@ class InstalledComponentTest : public ConsoleLinkTest {
         }
         return true;
     }
+
+    bool Logged(uint32_t level, const std::u16string& message) const {
+        for (const LoggingFake::Line& line : logging.Lines()) {
+            if (line.level == level && line.message == message) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    size_t HostCalls(const std::string& entry) { return host.Log().Count(entry); }
 
     fs::path ComponentPath() const { return root_ / "QndEng.so"; }
     fs::path EnginePath() const { return root_ / "Bin" / "qnde8.so"; }

@@ -8,6 +8,7 @@
 #include "outside/host/LoggingFake.h"
 #include "outside/host/SMTPFilterHostFake.h"
 #include "outside/host/SchemaFake.h"
+#include "scanner/Pop3ScanContext.h"
 #include "scanner/ScanObjectAccessors.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScriptClasses.h"
@@ -167,7 +168,7 @@ TEST_F(ScanResultEvent, TheEnabledAccessorTouchesNoValueThatIsNotAScanObject) {
     EXPECT_EQ(request.error.View(), u"Object not found");
 }
 
-TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrPop3Sessions) {
+TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValues) {
     struct Case {
         const char* what;
         uint32_t (*accessor)(SchemaEvaluationRequest*);
@@ -177,8 +178,8 @@ TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrPop3Ses
         {"HTTP, not a session object", GetHttpScanObjectCallback, kPropertyTag},
         {"HTTP, an SMTP session", GetHttpScanObjectCallback,
          schema.TypeIdOf(u"Halvorn.Class.SMTPSession")},
-        {"POP3 session", GetPop3ScanObjectCallback,
-         schema.TypeIdOf(u"Halvorn.Class.POP3ProxySession")},
+        {"POP3, an HTTP session", GetPop3ScanObjectCallback,
+         schema.TypeIdOf(u"Halvorn.Class.HTTPSession")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,7 +193,7 @@ TEST_F(ScanResultEvent, TheScanObjectAccessorsFindNothingForOtherValuesOrPop3Ses
     EXPECT_EQ(SetScanEnabledCallback(&read), 2u) << "no context was registered";
 }
 
-TEST_F(ScanResultEvent, AnSmtpSessionsScanObjectNamesItsNewContext) {
+TEST_F(ScanResultEvent, MailSessionsScanObjectsNameTheirNewContexts) {
     SchemaEvaluationRequest open;
     open.arguments.Append(Value::Word(schema.TypeIdOf(u"Halvorn.Class.SMTPSession"), 6));
     EXPECT_NE(GetSmtpScanObjectCallback(&open), 2u);
@@ -201,6 +202,13 @@ TEST_F(ScanResultEvent, AnSmtpSessionsScanObjectNamesItsNewContext) {
     ScanPlugin& plugin = ScanPlugin::Instance();
     plugin.ReleaseScanContext(
         plugin.OpenSmtpScanContext(open.arguments[0], ScanPlugin::ContextOpener::SessionStart));
+
+    SchemaEvaluationRequest pop3;
+    pop3.arguments.Append(Value::Word(schema.TypeIdOf(u"Halvorn.Class.POP3ProxySession"), 7));
+    EXPECT_NE(GetPop3ScanObjectCallback(&pop3), 2u);
+    EXPECT_EQ(pop3.result.AsWord(), 7u);
+    plugin.ReleaseScanContext(
+        plugin.OpenPop3ScanContext(pop3.arguments[0], ScanPlugin::ContextOpener::SessionStart));
 }
 
 TEST_F(ScanResultEvent, TheScanObjectNamesItsSessionUnderItsClass) {

@@ -11,6 +11,7 @@
 #include "outside/host/DataConsumerFake.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/LoggingFake.h"
+#include "outside/host/POP3FilterHostFake.h"
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/SMTPFilterHostFake.h"
 #include "outside/host/SMTPQueueHostFake.h"
@@ -71,12 +72,14 @@ TEST_F(StartSequence, CallsTheHostInOrder) {
     EXPECT_EQ(StartCalls(), expected);
 }
 
-TEST_F(StartSequence, RegistersTheHttpAndSmtpFiltersThenTheQueueScanner) {
+TEST_F(StartSequence, RegistersTheHttpSmtpAndPop3FiltersThenTheQueueScanner) {
     HTTPFilterHostFake httpHost;
     SMTPFilterHostFake smtpHost;
+    POP3FilterHostFake pop3Host;
     SMTPQueueHostFake queueHost;
     host.Offer(httpHost);
     host.Offer(smtpHost);
+    host.Offer(pop3Host);
     host.Offer(queueHost);
     OfferServices();
     host.Start();
@@ -88,13 +91,14 @@ TEST_F(StartSequence, RegistersTheHttpAndSmtpFiltersThenTheQueueScanner) {
     }
     EXPECT_EQ(registrations,
               (std::vector<std::string>{"HTTPFilterHost::Register", "SMTPFilterHost::Register",
-                                        "SMTPQueueHost::Register"}));
+                                        "POP3FilterHost::Register", "SMTPQueueHost::Register"}));
     const struct {
         const FilterHostFake& fake;
         const char16_t* description;
         size_t size;
     } expected[] = {
         {smtpHost, u"Provides AV scanning for SMTP traffic", sizeof(SMTPFilterDescriptor)},
+        {pop3Host, u"Provides AV scanning for POP3 traffic", sizeof(POP3FilterDescriptor)},
         {queueHost, u"Provides AV scanning for SMTP queue", sizeof(SMTPQueueScannerDescriptor)},
     };
     for (const auto& registrar : expected) {

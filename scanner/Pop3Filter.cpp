@@ -1,0 +1,105 @@
+#include "scanner/Pop3Filter.h"
+
+#include "framework/host/FilterConnectionRecord.h"
+#include "framework/host/FilterProperties.h"
+#include "framework/host/HostText.h"
+#include "framework/host/POP3FilterHost.h"
+#include "scanner/FilterCallbacks.h"
+#include "scanner/Pop3ScanContext.h"
+#include "scanner/ScanPlugin.h"
+#include "scanner/records/ComponentIdentity.h"
+
+namespace qnd {
+namespace {
+
+constexpr int32_t kFilterPriority = 200;
+constexpr char16_t kFilterName[] = u"POP3";
+
+Pop3ScanContext* ContextOf(FilterConnection connection) {
+    return static_cast<Pop3ScanContext*>(SessionOfConnection(connection));
+}
+
+template <typename Step>
+uint8_t Guarded(FilterConnection connection, Step step) {
+    return GuardedFilterStep(ContextOf(connection), kFilterName, step);
+}
+
+uint8_t QND_HOSTCALL POP3FilterAcceptCallback() {
+    return 1;
+}
+
+FilterSession QND_HOSTCALL POP3FilterSessionStartCallback(FilterConnection connection,
+                                                          const char16_t* sessionText) {
+    return StartFilterSession(
+        kFilterName, sessionText,
+        [connection] { return POP3FilterHost::ReadProperty(connection, FilterProperty::kSession); },
+        [](const Value& session) {
+            return ScanPlugin::Instance().OpenPop3ScanContext(
+                session, ScanPlugin::ContextOpener::SessionStart);
+        },
+        [connection](Pop3ScanContext& context) { context.BeginSession(connection); });
+}
+
+void QND_HOSTCALL POP3FilterSessionEndCallback(FilterSession session) {
+    EndFilterSession(kFilterName, session);
+}
+
+uint8_t QND_HOSTCALL POP3FilterClientCommandCallback(FilterConnection connection) {
+    return Guarded(connection,
+                   [&](Pop3ScanContext& context) { return context.OnClientCommand(connection); });
+}
+
+uint8_t QND_HOSTCALL POP3FilterServerResponseCallback(FilterConnection connection) {
+    return Guarded(connection,
+                   [&](Pop3ScanContext& context) { return context.OnServerResponse(connection); });
+}
+
+uint8_t QND_HOSTCALL FilterMessageData(FilterConnection connection, const uint8_t* data,
+                                       uint32_t length) {
+    return Guarded(connection, [&](Pop3ScanContext& context) {
+        return context.FilterMessageData(connection, data, length);
+    });
+}
+
+void QND_HOSTCALL POP3FilterCancelCallback(FilterConnection connection) {
+    Guarded(connection, [](Pop3ScanContext& context) {
+        context.CancelScan();
+        return true;
+    });
+}
+
+POP3FilterDescriptor MakeDescriptor() {
+    POP3FilterDescriptor descriptor{};
+    descriptor.head.size = sizeof(POP3FilterDescriptor);
+    WriteHostText(descriptor.head.identifier, kEngineComponentId);
+    WriteHostText(descriptor.head.name, u"Quendal AV engine for Halvorn");
+    descriptor.accept = POP3FilterAcceptCallback;
+    descriptor.sessionStart = POP3FilterSessionStartCallback;
+    descriptor.sessionEnd = POP3FilterSessionEndCallback;
+    descriptor.clientCommand = POP3FilterClientCommandCallback;
+    descriptor.serverResponse = POP3FilterServerResponseCallback;
+    descriptor.messageData = FilterMessageData;
+    descriptor.cancel = POP3FilterCancelCallback;
+    return descriptor;
+}
+
+// The host keeps the record's address.
+POP3FilterDescriptor filterDescriptor = MakeDescriptor();
+
+}  // namespace
+
+int32_t RegisterPOP3Filter() {
+    return POP3FilterHost::RegisterFilter(kFilterPriority, u"Quendal AntiVirus for Halvorn",
+                                          u"Provides AV scanning for POP3 traffic",
+                                          &filterDescriptor);
+}
+
+void QND_HOSTCALL POP3ScanResultCallback(FilterConnection connection, void* ticket) {
+    ContinueWaiting<Pop3ScanContext>(
+        ScanContinuations::TicketOf(ticket), kFilterName,
+        [connection](Pop3ScanContext& context, const ScanContinuation& waiting) {
+            context.FinishScan(connection, waiting);
+        });
+}
+
+}  // namespace qnd

@@ -1,0 +1,276 @@
+#include "scanner/Pop3ScanContext.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "framework/host/FilterProperties.h"
+#include "framework/host/POP3FilterHost.h"
+#include "framework/host/UserLookup.h"
+#include "framework/util/MailHeader.h"
+#include "framework/util/SystemTime.h"
+#include "framework/util/TextConversion.h"
+#include "framework/util/TextReplace.h"
+#include "scanner/Pop3Filter.h"
+#include "scanner/Pop3Notice.h"
+#include "scanner/ScanPlugin.h"
+#include "scanner/engine/EngineLibrary.h"
+
+namespace qnd {
+namespace {
+
+constexpr double kCommandUnusable = 16;  // a command that would defeat scanning
+constexpr double kCommandCapabilities = 1;
+constexpr char16_t kRefusal[] = u"-ERR invalid command for scanning\r\n";
+constexpr char16_t kStartTls[] = u"STLS\r\n";
+constexpr std::string_view kEndOfData = "\r\n.\r\n";
+// What a message without any line holds.
+constexpr std::string_view kEmptyMessage = ".\r\n";
+constexpr char kSpoolPrefix[] = "qnd";
+constexpr size_t kSendPieceBytes = 8192;
+
+bool CommandIs(FilterConnection connection, double code) {
+    const auto command = POP3FilterHost::ReadProperty(connection, FilterProperty::kPop3Command);
+    return command && command->AsDouble() == code;
+}
+
+}  // namespace
+
+Pop3ScanContext::Pop3ScanContext(ScanPlugin& plugin, uint32_t sessionKey)
+    : ScanContext(plugin, sessionKey, u"POP3") {
+    plugin.AddPop3InProgress(1);
+}
+
+Pop3ScanContext::~Pop3ScanContext() {
+    CloseDataFile();
+    Plugin().AddPop3InProgress(-1);
+}
+
+void Pop3ScanContext::Reset() {
+    TakeScanSnapshot();
+    ++transfer_;
+    CloseDataFile();
+    tail_.clear();
+    held_ = 0;
+    scanRunning_ = false;
+    passingBy_ = false;
+}
+
+void Pop3ScanContext::CloseDataFile() {
+    if (dataFile_.IsOpen()) {
+        dataFile_.Close();
+        ::unlink(WideToUtf8(dataFileName_).c_str());
+    }
+    dataFileName_.clear();
+}
+
+void Pop3ScanContext::BeginSession(FilterConnection connection) {
+    ScanEnabled = Plugin().IsPop3ScanActive();
+    Reset();
+    if (const auto user = POP3FilterHost::ReadProperty(connection, FilterProperty::kUser)) {
+        FetchUserName(user->AsUInt32(), Identity.UserName);
+    }
+    if (const auto client = POP3FilterHost::ReadText(connection, FilterProperty::kConnectionText)) {
+        Identity.ClientText = *client;
+    }
+}
+
+bool Pop3ScanContext::OnClientCommand(FilterConnection connection) {
+    if (!ScanEnabled || !CommandIs(connection, kCommandUnusable)) {
+        return true;
+    }
+    POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, kRefusal);
+    POP3FilterHost::SendResponse(connection);
+    return false;
+}
+
+bool Pop3ScanContext::OnServerResponse(FilterConnection connection) {
+    if (!ScanEnabled || !CommandIs(connection, kCommandCapabilities)) {
+        return true;
+    }
+    if (auto response = POP3FilterHost::ReadText(connection, FilterProperty::kPop3Response)) {
+        ReplaceAllW(*response, kStartTls, u"");
+        POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, *response);
+    }
+    return true;
+}
+
+bool Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8_t* data,
+                                        uint32_t length) {
+    if (!ScanEnabled) {
+        return true;
+    }
+    if (passingBy_) {
+        if (ReachedEndOfData(data, length)) {
+            Reset();
+        }
+        return true;
+    }
+    if (!dataFile_.IsOpen() && !OpenDataFile()) {
+        return GiveUpSpooling(connection, data, length);
+    }
+    if (!WriteDataFile(data, length)) {
+        return GiveUpSpooling(connection, data, length);
+    }
+    if (ReachedEndOfData(data, length)) {
+        StartScan(connection);
+    }
+    return false;
+}
+
+bool Pop3ScanContext::OpenDataFile() {
+    Log(kLogTrace, u"Opening data file");
+    std::string path;
+    dataFile_ = CreateTemporaryFile(kSpoolPrefix, path);
+    dataFileName_ = Utf8ToWide(path);
+    if (!dataFile_.IsOpen()) {
+        Log(kLogTrace, u"Data file %s failed to open", dataFileName_.c_str());
+        dataFileName_.clear();
+        return false;
+    }
+    Log(kLogTrace, u"Data file %s opened", dataFileName_.c_str());
+    return true;
+}
+
+bool Pop3ScanContext::WriteDataFile(const uint8_t* data, uint32_t length) {
+    if (length == 0) {
+        return true;
+    }
+    if (data == nullptr || !dataFile_.WriteAll(data, length)) {
+        return false;
+    }
+    held_ += length;
+    return true;
+}
+
+bool Pop3ScanContext::ReachedEndOfData(const uint8_t* data, uint32_t length) {
+    if (data != nullptr) {
+        tail_.append(reinterpret_cast<const char*>(data), length);
+    }
+    if (tail_.size() > kEndOfData.size()) {
+        tail_.erase(0, tail_.size() - kEndOfData.size());
+    }
+    return tail_.ends_with(kEndOfData) || (held_ == kEmptyMessage.size() && tail_ == kEmptyMessage);
+}
+
+bool Pop3ScanContext::GiveUpSpooling(FilterConnection connection, const uint8_t* data,
+                                     uint32_t length) {
+    Log(kLogTrace, u"FilterMessageData: Failed to open or write file");
+    Log(kLogError, u"The message cannot be held for scanning and goes to the client unscanned");
+    if (held_ != 0) {
+        SendDataFile(connection);
+    }
+    CloseDataFile();
+    // Counted once the held part went out, so that the end test sees the whole message.
+    held_ += length;
+    passingBy_ = true;
+    if (ReachedEndOfData(data, length)) {
+        Reset();
+    }
+    return true;
+}
+
+void Pop3ScanContext::StartScan(FilterConnection connection) {
+    auto job = std::make_shared<ScanJob>(*this, transfer_.load(), connection, nullptr);
+    Plugin().WaitScanSlot();
+    Plugin().CountPop3Scan();
+    void* const engineContext = ScanJobs::Keep(std::move(job));
+    uint32_t scanId = 0;
+    scanRunning_ = true;
+    const ExportResult status = ScanFile(dataFileName_, engineContext, &scanId, nullptr);
+    if (status != kExportSucceeded) {
+        CompleteScan(connection, RefusedScan(engineContext, status, dataFileName_));
+        return;
+    }
+    ScanId = scanId;
+}
+
+void Pop3ScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
+                                    const EngineEventParameters& parameters) {
+    if (TakeMailEngineEvent(job, code, parameters, ScanProtocol::Pop3)) {
+        EndEngineResult(job);
+    }
+}
+
+void Pop3ScanContext::EndEngineResult(ScanJob& job) {
+    Plugin().ReleaseScanSlot();
+    // Ordered against the session's end, which detaches the context under the write lock.
+    const ReadLockGuard lock(Plugin().SettingsLock());
+    if (!Attached || job.Transfer != transfer_.load()) {
+        job.Identity.Log(Plugin(), kLogTrace, u"Scan result for a message that has gone");
+        return;
+    }
+    const uint32_t ticket =
+        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
+    const int32_t status = POP3FilterHost::RequestCallback(job.Connection, POP3ScanResultCallback,
+                                                           ScanContinuations::AsArgument(ticket));
+    if (status != 0) {
+        job.Identity.Log(Plugin(), kLogWarning, u"POP3 RequestCallback failed error %u",
+                         static_cast<uint32_t>(status));
+        ScanContinuations::Take(ticket);
+    }
+}
+
+void Pop3ScanContext::FinishScan(FilterConnection connection,
+                                 const ScanContinuation& continuation) {
+    if (continuation.Transfer != transfer_.load() || !scanRunning_) {
+        Log(kLogTrace, u"Scan result for a message that has gone, ignored");
+        return;
+    }
+    CompleteScan(connection, continuation.Outcome);
+}
+
+void Pop3ScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
+    scanRunning_ = false;
+    TakeOutcome(outcome);
+    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
+        SendDataFile(connection);
+    } else if (Actions.ActionFor(LastResult) == static_cast<int32_t>(ScanAction::Allow)) {
+        // Only an explicit Allow lets the message out; any other value blocks.
+        Log(kLogWarning, u"Message contained %s - allowing message by configuration",
+            DetectedName.c_str());
+        SendDataFile(connection);
+    } else {
+        Log(kLogWarning, u"Inserting error message, content infected with %s",
+            DetectedName.c_str());
+        SendInfectedNotice(connection);
+    }
+    Reset();
+}
+
+void Pop3ScanContext::SendDataFile(FilterConnection connection) {
+    Log(kLogTrace, u"Sending message file");
+    dataFile_.Seek(0);
+    uint8_t piece[kSendPieceBytes];
+    while (true) {
+        const int64_t read = dataFile_.Read(piece, sizeof piece);
+        if (read <= 0 ||
+            POP3FilterHost::SendData(connection, piece, static_cast<uint32_t>(read)) == 0) {
+            break;
+        }
+    }
+}
+
+void Pop3ScanContext::SendInfectedNotice(FilterConnection connection) {
+    std::string header(static_cast<size_t>(std::min<uint64_t>(held_, MailHeader::kMaxHeaderBytes)),
+                       '\0');
+    dataFile_.Seek(0);
+    if (!dataFile_.ReadAll(header.data(), header.size())) {
+        header.clear();
+    }
+    const std::string notice = BuildInfectedNotice(
+        DetectedName, SystemTime::NowLocal().FormatMailDate(), MailHeader::Read(header));
+    POP3FilterHost::SendData(connection, reinterpret_cast<const uint8_t*>(notice.data()),
+                             static_cast<uint32_t>(notice.size()));
+}
+
+void Pop3ScanContext::CancelScan() {
+    if (ScanId != 0) {
+        Log(kLogTrace, u"cancelling scan id %u", ScanId);
+        EngineLibrary::CancelScan(ScanId);
+    }
+    Reset();
+}
+
+}  // namespace qnd
