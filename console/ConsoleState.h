@@ -8,7 +8,7 @@ namespace qnd {
 
 struct ConsoleState {
     EngineFlags Engine;
-    EngineConfiguration Configuration;
+    EngineConfigurationReport Configuration;
     DatabaseInfo Database;
     PluginSettings Settings;
     ScanActivity Activity;

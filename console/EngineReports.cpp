@@ -41,8 +41,8 @@ EngineFlags EngineFlags::Read(MessageStream& stream) {
     return flags;
 }
 
-EngineConfiguration EngineConfiguration::Read(MessageStream& stream) {
-    EngineConfiguration configuration;
+EngineConfigurationReport EngineConfigurationReport::Read(MessageStream& stream) {
+    EngineConfigurationReport configuration;
     configuration.EngineVersion = stream.ReadWideString();
     configuration.BasePath = stream.ReadWideString();
     configuration.UpdatePath = stream.ReadWideString();
@@ -91,7 +91,7 @@ ConsoleRights ConsoleRights::Read(MessageStream& stream) {
 FullState FullState::Read(MessageStream& stream) {
     FullState state;
     state.Engine = EngineFlags::Read(stream);
-    state.Configuration = EngineConfiguration::Read(stream);
+    state.Configuration = EngineConfigurationReport::Read(stream);
     state.Database = DatabaseInfo::Read(stream);
     state.Settings.Read(stream);
     state.Statistics = StatisticsBlock::Read(stream);

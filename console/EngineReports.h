@@ -9,6 +9,7 @@
 #include "framework/host/MessageStream.h"
 #include "framework/util/SystemTime.h"
 #include "scanner/records/DetectionStatistics.h"
+#include "scanner/records/EngineConfiguration.h"
 #include "scanner/records/PluginSettings.h"
 
 namespace qnd {
@@ -23,21 +24,12 @@ struct EngineFlags {
     bool operator==(const EngineFlags&) const = default;
 };
 
-// The engine's version, folders and tuning values (message 1).
-struct EngineConfiguration {
+// The engine's version with its folders and tuning values (message 1).
+struct EngineConfigurationReport : EngineConfiguration {
     std::u16string EngineVersion;
-    std::u16string BasePath;
-    std::u16string UpdatePath;
-    std::u16string DBPath;
-    std::u16string TempDBPath;
-    uint32_t ScanEngines = 1;
-    uint32_t ScanThreads = 10;
-    bool RestrictScanQueueLength = false;
-    uint32_t ScanQueueLength = 128;
-    uint32_t HttpBufferHighWaterKB = 20;
 
-    static EngineConfiguration Read(MessageStream& stream);
-    bool operator==(const EngineConfiguration&) const = default;
+    static EngineConfigurationReport Read(MessageStream& stream);
+    bool operator==(const EngineConfigurationReport&) const = default;
 };
 
 // The signature databases (messages 1 and 10).
@@ -101,7 +93,7 @@ struct ConsoleRights {
 // Message 1, in its order.
 struct FullState {
     EngineFlags Engine;
-    EngineConfiguration Configuration;
+    EngineConfigurationReport Configuration;
     DatabaseInfo Database;
     PluginSettings Settings;
     StatisticsBlock Statistics;

@@ -25,6 +25,7 @@
 #include "scanner/engine/ExportResult.h"
 #include "scanner/records/BlockPageList.h"
 #include "scanner/records/DetectionStatistics.h"
+#include "scanner/records/EngineConfiguration.h"
 #include "scanner/records/PluginSettings.h"
 
 namespace qnd {
@@ -34,26 +35,6 @@ class Pop3ScanContext;
 class ScanContext;
 class SmtpScanContext;
 class Value;
-
-// The component's own values, kept under the root key of its settings.
-struct EngineConfiguration {
-    // Where the engine library is loaded from.
-    std::u16string BasePath;
-    // Where the updater library is loaded from.
-    std::u16string UpdatePath;
-    // The signature databases.
-    std::u16string DBPath;
-    // The updater's temporary folder.
-    std::u16string TempDBPath;
-    uint32_t ScanEngines = 1;
-    uint32_t ScanThreads = 10;
-    bool RestrictScanQueueLength = false;
-    uint32_t ScanQueueLength = 128;
-    uint32_t HttpBufferHighWaterKB = 20;
-
-    // Computed in 64 bits, so that no stored value wraps.
-    uint64_t HttpBufferHighWaterBytes() const { return uint64_t{HttpBufferHighWaterKB} * 1024; }
-};
 
 // What the console shows of the signature update.
 struct UpdateState {

@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {2023, 103, 0},
                     [](const ConsoleState& state) {
                         EXPECT_EQ(state.Engine, (EngineFlags{true, false, true}));
-                        EXPECT_EQ(state.Configuration, EngineConfiguration{});
+                        EXPECT_EQ(state.Configuration, EngineConfigurationReport{});
                     }},
         AppliedCase{
             "NotSaved", [] { return SavedMessage(0); }, {2023, 201, 0}, ExpectStateAsConstructed},
