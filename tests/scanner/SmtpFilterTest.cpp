@@ -381,10 +381,12 @@ TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
         Queue(&item, MessageFile("queued.eml", content));
         ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
     }
+    const uint32_t scansBefore = LastScan().Calls;
     SmtpConnection& ended = OpenSession(MessageFile("slow.eml", "QND-STANDIN-DELAY:100;"));
     ended.Message();
     ended.End();
-    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+    // The session's own thread starts its scan later; wait for that scan to be over too.
+    ASSERT_TRUE(WaitUntil([&] { return LastScan().Calls > scansBefore && ScansInFlight() == 0; }));
     ASSERT_TRUE(Send("clean after all").has_value());
     EXPECT_EQ(
         Engine<decltype(&StandInEngine_PeakScansInFlight)>("StandInEngine_PeakScansInFlight")(),
