@@ -1,5 +1,7 @@
 #include "console/EngineReports.h"
 
+#include "scanner/records/SystemTimeForm.h"
+
 namespace qnd {
 namespace {
 
@@ -25,12 +27,6 @@ uint64_t ReadCounter(MessageStream& stream) {
     return value;
 }
 
-SystemTime ReadSystemTime(MessageStream& stream) {
-    std::array<uint8_t, 16> bytes{};
-    stream.ReadBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return SystemTime::FromBytes(bytes);
-}
-
 }  // namespace
 
 EngineFlags EngineFlags::Read(MessageStream& stream) {
@@ -54,13 +50,6 @@ EngineConfigurationReport EngineConfigurationReport::Read(MessageStream& stream)
     configuration.ScanQueueLength = stream.ReadUInt32();
     configuration.HttpBufferHighWaterKB = stream.ReadUInt32();
     return configuration;
-}
-
-DatabaseInfo DatabaseInfo::Read(MessageStream& stream) {
-    DatabaseInfo database;
-    database.SignatureCount = stream.ReadUInt32();
-    database.BasesDate = ReadSystemTime(stream);
-    return database;
 }
 
 StatisticsBlock StatisticsBlock::Read(MessageStream& stream) {

@@ -8,6 +8,7 @@
 
 #include "framework/host/MessageStream.h"
 #include "framework/util/SystemTime.h"
+#include "scanner/records/DatabaseInfo.h"
 #include "scanner/records/DetectionStatistics.h"
 #include "scanner/records/EngineConfiguration.h"
 #include "scanner/records/PluginSettings.h"
@@ -30,15 +31,6 @@ struct EngineConfigurationReport : EngineConfiguration {
 
     static EngineConfigurationReport Read(MessageStream& stream);
     bool operator==(const EngineConfigurationReport&) const = default;
-};
-
-// The signature databases (messages 1 and 10).
-struct DatabaseInfo {
-    uint32_t SignatureCount = 0;
-    SystemTime BasesDate;
-
-    static DatabaseInfo Read(MessageStream& stream);
-    bool operator==(const DatabaseInfo&) const = default;
 };
 
 inline constexpr size_t kScanCounterCount = 9;

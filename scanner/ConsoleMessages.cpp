@@ -88,9 +88,7 @@ void ScanPlugin::WriteFullState(MessageStream& stream, UserHandle user) const {
     stream.WriteByte(configuration_.RestrictScanQueueLength ? 1 : 0);
     stream.WriteUInt32(configuration_.ScanQueueLength);
     stream.WriteUInt32(configuration_.HttpBufferHighWaterKB);
-    stream.WriteUInt32(databases_.SignatureCount);
-    const std::array<uint8_t, 16> basesDate = databases_.BasesDate.ToBytes();
-    stream.WriteBytes(basesDate.data(), static_cast<uint32_t>(basesDate.size()));
+    databases_.Write(stream);
     WriteSettings(stream, rights[kChangeSettingsRight] != 0);
     WriteStatisticsBlock(stream);
     for (const uint32_t right : rights) {

@@ -17,9 +17,7 @@ MessageStream ConsoleMessage(ConsoleMessageCode code) {
 
 void BroadcastDatabaseInfo(const DatabaseInfo& databases) {
     MessageStream stream = ConsoleMessage(kMessageDatabaseInfo);
-    stream.WriteUInt32(databases.SignatureCount);
-    const std::array<uint8_t, 16> basesDate = databases.BasesDate.ToBytes();
-    stream.WriteBytes(basesDate.data(), static_cast<uint32_t>(basesDate.size()));
+    databases.Write(stream);
     BroadcastToConsoles(stream);
 }
 

@@ -24,6 +24,7 @@
 #include "scanner/UpdateActivity.h"
 #include "scanner/engine/ExportResult.h"
 #include "scanner/records/BlockPageList.h"
+#include "scanner/records/DatabaseInfo.h"
 #include "scanner/records/DetectionStatistics.h"
 #include "scanner/records/EngineConfiguration.h"
 #include "scanner/records/PluginSettings.h"
@@ -63,12 +64,6 @@ struct UpdateResultNotice {
 
     // Sends it to every console and clears the text. Takes no lock.
     void Broadcast();
-};
-
-// The signature databases as the engine reports them.
-struct DatabaseInfo {
-    uint32_t SignatureCount = 0;
-    SystemTime BasesDate;
 };
 
 class ScanPlugin {

@@ -8,6 +8,7 @@
 #include "platform/WideChar.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/records/ComponentIdentity.h"
+#include "scanner/records/SystemTimeForm.h"
 
 namespace qnd {
 namespace {
@@ -92,8 +93,7 @@ void ScanPlugin::WriteStatisticsBlock(MessageStream& stream) const {
     stream.WriteUInt32(update_.FirstProgress);
     stream.WriteUInt32(update_.SecondProgress);
     stream.WriteWideString(update_.StatusText);
-    const std::array<uint8_t, 16> basesDate = databases_.BasesDate.ToBytes();
-    stream.WriteBytes(basesDate.data(), static_cast<uint32_t>(basesDate.size()));
+    WriteSystemTime(stream, databases_.BasesDate);
     detectionsByType_.Write(stream);
     detectionsByLevel_.Write(stream);
 }
