@@ -4,10 +4,10 @@
 
 #include "framework/host/ConsoleConnectionRegistry.h"
 #include "framework/util/FolderSearch.h"
+#include "framework/util/NativePath.h"
 #include "framework/util/StringTokenizer.h"
 #include "framework/util/TextConversion.h"
 #include "platform/FolderFiles.h"
-#include "platform/NativePath.h"
 #include "platform/WideChar.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/util/Md5.h"
+#include "framework/util/NativePath.h"
 #include "platform/File.h"
-#include "platform/NativePath.h"
 
 namespace qnd {
 

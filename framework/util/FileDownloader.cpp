@@ -14,6 +14,7 @@
 #include "framework/util/FileTimesAndAttributes.h"
 #include "framework/util/HttpTransfer.h"
 #include "framework/util/InternetError.h"
+#include "framework/util/NativePath.h"
 #include "framework/util/PathChecks.h"
 #include "framework/util/StringFormat.h"
 #include "framework/util/SystemError.h"
@@ -21,7 +22,6 @@
 #include "framework/util/TextConversion.h"
 #include "framework/util/ThreadName.h"
 #include "platform/File.h"
-#include "platform/NativePath.h"
 
 namespace qnd {
 namespace {

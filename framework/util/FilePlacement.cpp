@@ -3,11 +3,11 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/util/NativePath.h"
 #include "framework/util/PathChecks.h"
 #include "framework/util/StringFormat.h"
 #include "framework/util/TextConversion.h"
 #include "platform/File.h"
-#include "platform/NativePath.h"
 
 namespace qnd {
 

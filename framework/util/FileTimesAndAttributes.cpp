@@ -1,6 +1,6 @@
 #include "framework/util/FileTimesAndAttributes.h"
 
-#include "platform/NativePath.h"
+#include "framework/util/NativePath.h"
 
 namespace qnd {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "framework/util/FolderSearch.h"
+#include "framework/util/NativePath.h"
 #include "framework/util/PathChecks.h"
 #include "framework/util/PathText.h"
 #include "framework/util/StringFormat.h"
 #include "platform/FileProperties.h"
 #include "platform/FolderListing.h"
-#include "platform/NativePath.h"
 
 namespace qnd {
 

@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "framework/util/Interlocked.h"
+#include "framework/util/NativePath.h"
 #include "framework/util/SystemError.h"
-#include "platform/NativePath.h"
 
 namespace qnd {
 

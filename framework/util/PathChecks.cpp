@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/util/FileContent.h"
-#include "platform/NativePath.h"
+#include "framework/util/NativePath.h"
 #include "platform/WideChar.h"
 
 namespace qnd {

@@ -5,8 +5,8 @@
 
 #include <array>
 
+#include "framework/util/NativePath.h"
 #include "framework/util/PathText.h"
-#include "platform/NativePath.h"
 
 namespace qnd {
 

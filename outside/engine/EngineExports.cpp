@@ -1,8 +1,8 @@
 // The exported names of the stand-in engine: those the binding binds and the control exports.
+#include "framework/util/NativePath.h"
 #include "outside/engine/FileContent.h"
 #include "outside/engine/RecordedText.h"
 #include "outside/engine/ScanEngine.h"
-#include "platform/NativePath.h"
 
 #define QND_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "framework/util/NativePath.h"
 #include "outside/engine/FileContent.h"
 #include "outside/engine/RecordedText.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/updater/StandInUpdater.h"
-#include "platform/NativePath.h"
 
 #define QND_EXPORT extern "C" __attribute__((visibility("default")))
 

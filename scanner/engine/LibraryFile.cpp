@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
+#include "framework/util/NativePath.h"
 #include "framework/util/TextConversion.h"
-#include "platform/NativePath.h"
 
 namespace qnd {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/NativePath.h"
+#include "framework/util/NativePath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,13 @@
-#include "platform/NativePath.h"
-
-#include <unicode/unistr.h>
+#include "framework/util/NativePath.h"
 
 #include <algorithm>
+
+#include "framework/util/TextConversion.h"
 
 namespace qnd {
 
 std::string ToNativePath(std::u16string_view path) {
-    std::string native;
-    icu::UnicodeString(path.data(), static_cast<int32_t>(path.size())).toUTF8String(native);
+    std::string native = WideToUtf8(path);
     std::replace(native.begin(), native.end(), '\\', '/');
     return native;
 }
