@@ -2,6 +2,7 @@
 # Installs what the build needs (Debian 12), configures, builds and runs every test.
 #   scripts/test.sh             normal build in build/
 #   scripts/test.sh --sanitize  the same suite under AddressSanitizer + UBSan in build-sanitize/
+#   scripts/test.sh --tsan      the same suite under ThreadSanitizer in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +31,10 @@ if [[ ${1:-} == --sanitize ]]; then
     options+=(-DQND_SANITIZE=ON)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+elif [[ ${1:-} == --tsan ]]; then
+    build_dir=build-tsan
+    options+=(-DQND_TSAN=ON)
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 fi
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}"
