@@ -36,7 +36,7 @@ class MailHeader {
 
 // The text as one line for display: tabs become spaces, other control characters (line breaks
 // included) go, white space at either end goes, and at most maxUnits remain, never half a
-// surrogate pair (so a bound of 0 gives the empty text).
+// surrogate pair; a bound of 0 gives the empty text.
 std::u16string SanitizeHeaderText(std::u16string_view text, size_t maxUnits);
 
 }  // namespace qnd
