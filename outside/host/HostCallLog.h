@@ -1,9 +1,10 @@
 // Every call a component makes into the stand-in host, in order.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "outside/host/RecordedList.h"
 
 namespace qnd {
 
@@ -19,8 +20,7 @@ class HostCallLog {
     size_t Count(const std::string& entry) const;
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<HostCall> calls_;
+    RecordedList<HostCall> calls_;
 };
 
 }  // namespace qnd
