@@ -71,6 +71,7 @@ bool DeliversWhole(InstalledProxy& proxy, const HttpExchange& exchange, const st
 // A fresh driver lets go of the connections that have ended, with their scripts and threads.
 void ForgetConnections(benchmark::State& state, InstalledProxy& proxy) {
     state.PauseTiming();
+    proxy.driver.reset();  // one virtual clock at a time
     proxy.driver = std::make_unique<HttpFilterDriver>(proxy.httpHost);
     state.ResumeTiming();
 }
