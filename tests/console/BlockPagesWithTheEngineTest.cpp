@@ -204,6 +204,20 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
         return ok;
     }
 
+    // The page the settings store maps the result code to, as the engine saved it.
+    std::u16string StoredMapping(uint32_t code) const {
+        std::u16string key = std::u16string(kScan) + u"\\HTTP Settings\\Result Page Mappings\\";
+        const std::string number = std::to_string(code);
+        key +=
+            std::u16string(8 - number.size(), u'0') + std::u16string(number.begin(), number.end());
+        const std::optional<SettingsStoreFake::StoredValue> value = store.Get(key, u"Filename");
+        std::u16string text;
+        for (size_t at = 0; value && at + 1 < value->bytes.size(); at += 2) {
+            text.push_back(static_cast<char16_t>(value->bytes[at] | (value->bytes[at + 1] << 8)));
+        }
+        return text.substr(0, text.find(u'\0'));
+    }
+
     fs::path module() const { return scratch.Path() / "module"; }
     bool PageFileExists(const std::u16string& name) const {
         return fs::is_regular_file(module() / ToNativePath(name));
@@ -241,6 +255,10 @@ TEST_F(BlockPagesWithTheEngine, DeletingAMappedPageThenOkMapsNoResultToAMissingF
     }
     EXPECT_EQ(after.Http.ResultPages.Pages.at(3), kDefaultBlockPage);
     EXPECT_EQ(after.Http.ResultPages.Pages.at(8), u"Other.html");
+    for (const uint32_t code : {1u, 3u}) {
+        EXPECT_EQ(StoredMapping(code), kDefaultBlockPage) << code;
+    }
+    EXPECT_EQ(StoredMapping(8), u"Other.html");
 }
 
 TEST_F(BlockPagesWithTheEngine, ANewPageTheEngineCouldNotSaveNeverEntersItsList) {
