@@ -146,7 +146,7 @@ const bool httpBodiesRegistered = [] {
     return true;
 }();
 
-constexpr size_t kSessionTransfers = 1024;
+constexpr size_t kSessionTransfers = 4096;
 
 // The same number of 10 KB transfers spread over that many sessions at once, each session's one
 // after the other: the time falls as the sessions scale.
