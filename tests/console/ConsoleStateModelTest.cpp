@@ -31,16 +31,17 @@ void PrintTo(const Posted& posted, std::ostream* out) {
 // Records what reaches it and keeps the update-event copies it is handed, as the panel owns them.
 class RecordingPanel : public Window {
   public:
+    RecordingPanel() { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
         if (message == kEngineReportWindowMessage && first == 101 && second != 0) {
-            eventCopies.emplace_back(reinterpret_cast<MessageStream*>(second));
+            eventCopies.emplace_back(reinterpret_cast<UpdateEventCopy*>(second));
             second = 1;
         }
         posted.push_back({message, first, second});
         return 0;
     }
     std::vector<Posted> posted;
-    std::vector<std::unique_ptr<MessageStream>> eventCopies;
+    std::vector<std::unique_ptr<UpdateEventCopy>> eventCopies;
 };
 
 MessageStream FullStateMessage(uint32_t panelRight) {
@@ -280,7 +281,7 @@ TEST_F(ConsoleStateModelTest, UpdateEventHandsThePanelACopyOfTheWholeMessage) {
     const MessageStream sent = UpdateEventMessage();
     EXPECT_EQ(Handle(sent), (std::vector<Posted>{{2023, 101, 1}}));
     ASSERT_EQ(panel->eventCopies.size(), 1u);
-    const MessageStream& copy = *panel->eventCopies[0];
+    const MessageStream& copy = panel->eventCopies[0]->message;
     ASSERT_EQ(copy.TotalLength(), sent.TotalLength());
     EXPECT_TRUE(std::equal(sent.Data(), sent.Data() + sent.TotalLength(), copy.Data()));
     EXPECT_EQ(copy.ReadPosition(), MessageStream::kHeaderSize);

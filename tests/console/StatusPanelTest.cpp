@@ -265,8 +265,8 @@ TEST_F(StatusPanelTest, UpdateEventCopyUpdatesTheStatisticsAndIsFreed) {
 
 TEST_F(StatusPanelTest, MalformedUpdateEventCopyChangesNothing) {
     Create();
-    auto* copy = new MessageStream(Message(101));
-    copy->WriteUInt32(5);
+    auto* copy = new UpdateEventCopy{Message(101), 1};
+    copy->message.WriteUInt32(5);
     PostWindowMessage(panel->Window::Handle(), kEngineReportWindowMessage, 101,
                       reinterpret_cast<intptr_t>(copy));
     DispatchPostedMessages();  // the sanitizer build sees a leak when the copy is not freed
