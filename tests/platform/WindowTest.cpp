@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/Window.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowTimers.h"
 
 namespace qnd::test {
 namespace {
@@ -98,6 +100,19 @@ TEST(Window, WaitingForPostsEndsWithAPostOrTheTimeOut) {
     std::thread([handle = window.Handle()] { PostWindowMessage(handle, 3, 0, 0); }).join();
     EXPECT_TRUE(WaitForPostedMessages(std::chrono::seconds(10)));
     EXPECT_EQ(DispatchPostedMessages(), 1u);
+}
+
+TEST(Window, ATimerFiresOnTheWindowsThreadWhicheverThreadSetIt) {
+    RecordingWindow window;
+    size_t postedBySetter = 1;
+    std::thread([&] {
+        SetWindowTimer(window.Handle(), 5, 0);  // due at once
+        postedBySetter = PostDueTimerMessages();
+    }).join();
+    EXPECT_EQ(postedBySetter, 0u);
+    EXPECT_EQ(PumpWindowMessages(), 1u);
+    EXPECT_EQ(window.received, (std::vector<std::pair<uint32_t, uintptr_t>>{{WM_TIMER, 5}}));
+    EXPECT_TRUE(KillWindowTimer(window.Handle(), 5));
 }
 
 TEST(Window, HandlesAreNotReused) {
