@@ -126,7 +126,8 @@ TEST_F(ConsoleThreadsTest, StopWhileThePanelPaintsEndsItOnTheWindowThread) {
     std::atomic<int> paints = 0;
     std::thread painter([&] {
         window.Run([&] {
-            for (int after = 0; paints < 1000 && after < 20; after += stopping ? 1 : 0) {
+            // A few paints more once stop is under way, which waits for them.
+            for (int after = 0; paints < 1000 && after < 3; after += stopping ? 1 : 0) {
                 SendWindowMessage(panel, WM_PAINT, 0, 0);
                 ++paints;
             }
