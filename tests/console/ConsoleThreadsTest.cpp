@@ -93,6 +93,9 @@ TEST_F(ConsoleThreadsTest, PanelMadeOnTheDataThreadLivesOnTheWindowThread) {
     const WindowHandle panel = OpenPanel();
     ASSERT_NE(panel, 0u);
     EXPECT_TRUE(IsWindow(panel));  // the component and the host share one window system
+    bool ownedThere = false;
+    ASSERT_TRUE(window.Run([&] { ownedThere = FindWindowOfThisThread(panel) != nullptr; }));
+    EXPECT_TRUE(ownedThere);
     EXPECT_TRUE(gui.FindAdded(u"{QuendalAVUpdate}").has_value());
 
     // Engine messages reach the panel through its window thread: a refused save shows there.
@@ -111,11 +114,14 @@ TEST_F(ConsoleThreadsTest, PanelMadeOnTheDataThreadLivesOnTheWindowThread) {
     clock.Advance(1000);
     ASSERT_TRUE(window.Pump());
     EXPECT_EQ(SentOfCode(3), requests + 1);
+    EXPECT_EQ(host.Log().Calls().back().entry, "HostCommunications::Send");
+    EXPECT_EQ(host.Log().Calls().back().thread, "window");
 
     // A visible panel hears from the data thread that the engine's status changed, on its thread.
     const size_t added = gui.Added().size();
     Deliver(EngineStatusMessage());
     EXPECT_EQ(SentOfCode(3), requests + 2);
+    EXPECT_EQ(host.Log().Calls().back().thread, "window");
     EXPECT_EQ(gui.Added().size(), added);
 }
 
