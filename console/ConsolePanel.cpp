@@ -16,10 +16,12 @@ struct PanelSlot {
     bool ended = false;
 };
 
-// Never destroyed, so that unloading never destroys a window after the window system.
+// A panel still kept when the module unloads goes with it; the window system, which the module
+// depends on, is still loaded then.
+constinit PanelSlot slot;
+
 PanelSlot& Slot() {
-    static PanelSlot* const slot = new PanelSlot;
-    return *slot;
+    return slot;
 }
 
 // A panel whose window's thread never answered stop: deleting it could pull it from under
