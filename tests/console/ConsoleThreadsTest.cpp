@@ -167,8 +167,9 @@ TEST_F(ConsoleThreadsTest, StopBeforeThePanelHasAWindowEndsItToo) {
     WindowHandle panel = 1;
     ASSERT_TRUE(window.Run([&] { panel = gui.CreateWindow(panelEntry, window.Window(), 10, 10); }));
     EXPECT_EQ(panel, 0u);
+    const size_t added = gui.Added().size();
     Deliver(EngineStatusMessage());
-    EXPECT_EQ(gui.FindAdded(u"{QuendalAV}"), std::nullopt);
+    EXPECT_EQ(gui.Added().size(), added);
 }
 
 }  // namespace
