@@ -67,7 +67,9 @@ inline MessageStream Message(uint16_t code) {
     return stream;
 }
 
-inline MessageStream FullStateMessage(uint32_t panelRight) {
+// A full state with the rights to the panel, to settings (0) and to updates (5).
+inline MessageStream FullStateMessage(uint32_t panelRight,
+                                      const PluginSettings& settings = ChangedSettings()) {
     MessageStream stream = Message(1);
     stream.WriteByte(1);
     stream.WriteByte(1);
@@ -84,7 +86,7 @@ inline MessageStream FullStateMessage(uint32_t panelRight) {
     stream.WriteUInt32(4321);
     const auto date = DateBytes(2023, 1, 2);
     stream.WriteBytes(date.data(), 16);
-    ChangedSettings().Write(stream);
+    settings.Write(stream);
     WriteStatisticsBlock(stream, u"Idle", 2024);
     stream.WriteUInt32(panelRight);
     stream.WriteUInt32(0);
