@@ -2,10 +2,20 @@
 
 #include <algorithm>
 
+#include "outside/host/HostThread.h"
+
 namespace qnd {
 
 void HostCallLog::Record(std::string entry, std::vector<std::u16string> texts) {
-    calls_.Add({std::move(entry), std::move(texts)});
+    calls_.Add({std::move(entry), std::move(texts), HostThread::CurrentName()});
+}
+
+void HostCallLog::RecordIntoComponent(std::string entry) {
+    callsIntoComponent_.Add({std::move(entry), {}, HostThread::CurrentName()});
+}
+
+std::vector<HostCall> HostCallLog::CallsIntoComponent() const {
+    return callsIntoComponent_.All();
 }
 
 std::vector<HostCall> HostCallLog::Calls() const {
