@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/WindowFrameState.h"
 #include "platform/WindowMessageQueue.h"
 #include "platform/WindowSend.h"
 
@@ -57,6 +58,7 @@ void Window::Destroy() {
     }
     // Posts to the handle fail from here on, so this catches every message it was ever given.
     queue_->DiscardFor(handle_);
+    ForgetWindowFrame(handle_);
     handle_ = 0;
 }
 

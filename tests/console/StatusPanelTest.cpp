@@ -116,11 +116,12 @@ TEST_F(StatusPanelTest, PaintedPageShowsTheStateAndIsWrittenForAPerson) {
                              ">66.67<",
                              ">33.33<",
                              ">10.00<",
-                             ">5.00<",
-                             ">Settings<",
-                             ">Update<"}) {
+                             ">5.00<"}) {
         EXPECT_NE(svg.find(text), svg.npos) << text;
     }
+    // The tasks live in the console's task list, not on the page.
+    EXPECT_EQ(svg.find(">Settings<"), svg.npos);
+    EXPECT_EQ(svg.find(">Update<"), svg.npos);
     std::ofstream("StatusPanel.svg") << svg;
 }
 
@@ -202,22 +203,15 @@ TEST_F(StatusPanelTest, ShownAddsTheTasksTheRightsAllowOnceAndHiddenRemovesThem)
     EXPECT_EQ(panel->TimerId(), kPanelTimer);
 }
 
-TEST_F(StatusPanelTest, ClickingTheUpdateLinkShowsUpdatingAndAsksForTheUpdate) {
+TEST_F(StatusPanelTest, ChoosingTheUpdateTaskShowsUpdatingAndAsksForTheUpdate) {
     Create();
     SetState(KnownState);
-    const std::string before = Paint();
-    // Find the link's place in the laid-out page through the picture's text position.
-    const size_t at = before.find(">Update</text>");
-    ASSERT_NE(at, before.npos);
-    const size_t x = before.rfind("<text x=\"", at);
-    const double linkX = std::stod(before.substr(x + 9));
-    const size_t y = before.find("y=\"", x);
-    const double linkY = std::stod(before.substr(y + 3));
-    const intptr_t point =
-        MakePointParameter(static_cast<int>(linkX) + 2, static_cast<int>(linkY) - 4);
-    const WindowHandle window = panel->Window::Handle();
-    SendWindowMessage(window, WM_LBUTTONDOWN, 0, point);
-    SendWindowMessage(window, WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(Paint().find(">Updating...<"), std::string::npos);
+    TaskNotificationRecord record{};
+    record.owner = panel;
+    record.kind = kTaskChosen;
+    record.chosenTask = u"{QuendalAVUpdate}";
+    EXPECT_EQ(panel->TaskRecord().notification(&record), 0u);
     EXPECT_EQ(SentCodes(), (std::vector<uint16_t>{2}));
     EXPECT_TRUE(panel->IsInvalidated());
     EXPECT_NE(Paint().find(">Updating...<"), std::string::npos);
@@ -229,10 +223,10 @@ TEST_F(StatusPanelTest, ChosenTaskFromTheConsoleRunsThroughTheTaskRecord) {
     record.owner = panel;
     record.kind = kTaskChosen;
     record.chosenTask = u"{quendalavupdate}";
-    panel->TaskRecord().notification(&record);
+    EXPECT_EQ(panel->TaskRecord().notification(&record), 0u);
     EXPECT_EQ(SentCodes(), (std::vector<uint16_t>{2}));
     record.owner = nullptr;
-    panel->TaskRecord().notification(&record);
+    EXPECT_EQ(panel->TaskRecord().notification(&record), 0u);
     EXPECT_EQ(SentCodes().size(), 1u);
 }
 

@@ -42,12 +42,12 @@ std::string Utf16Le(const std::u16string& text) {
 
 TEST(HtmlView, HasNoDocumentUntilNavigatedToBlank) {
     HtmlView view;
-    EXPECT_EQ(view.Document(), nullptr);
+    EXPECT_EQ(view.GetDocument(), nullptr);
     EXPECT_FALSE(view.Navigate(u"http://example.test/"));
-    EXPECT_EQ(view.Document(), nullptr);
+    EXPECT_EQ(view.GetDocument(), nullptr);
     ASSERT_TRUE(view.Navigate(u"about:blank"));
-    ASSERT_NE(view.Document(), nullptr);
-    EXPECT_EQ(view.Document()->Text(), u"");
+    ASSERT_NE(view.GetDocument(), nullptr);
+    EXPECT_EQ(view.GetDocument()->Text(), u"");
 }
 
 TEST(HtmlView, DocumentLoadsTheWholeStreamAcrossPieces) {
