@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "console/ConsolePanel.h"
@@ -164,6 +165,57 @@ TEST_F(StatusPanelTest, EngineTextsAreShownAsTextNeverAsMarkup) {
     EXPECT_NE(svg.find("&gt;&lt;TextBlock Text=&apos;injected<"), svg.npos) << svg;
     EXPECT_NE(svg.find(">${STATUS} &amp; &lt;b&gt;<"), svg.npos);
     EXPECT_EQ(svg.find("font-size=\"90\""), svg.npos);
+}
+
+// Every character of the text is one that XML 1.0 allows.
+bool OnlyXmlCharacters(const std::string& utf8) {
+    for (const char32_t c : Utf8ToWide(utf8)) {
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(StatusPanelTest, EngineTextsWithAnyControlCharacterGiveAValidPicture) {
+    Create();
+    std::u16string hostile = u"start";
+    for (char16_t c = 1; c < 0x20; ++c) {
+        hostile += c;
+    }
+    hostile += u"\uFFFE\uFFFF end";
+    SetState([&hostile](ConsoleState& state) {
+        KnownState(state);
+        state.Activity.StatusText = hostile;
+        state.Configuration.EngineVersion = hostile;
+    });
+    const std::string svg = Paint();
+    EXPECT_EQ(panel->ParseError(), "");
+    EXPECT_TRUE(OnlyXmlCharacters(svg));
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_string(svg.c_str());
+    ASSERT_TRUE(parsed) << parsed.description();
+    EXPECT_EQ(document.select_nodes("//text[starts-with(., 'start')]").size(), 2u);
+    std::ofstream("StatusPanelControlTexts.svg") << svg;
+}
+
+TEST_F(StatusPanelTest, TallPanelInAShortWindowShowsTheVerticalBar) {
+    const int32_t shortWindow[4] = {0, 0, 900, 300};
+    ASSERT_TRUE(panel->Create(0, shortWindow));
+    SetState(KnownState);
+    const std::string svg = Paint();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(svg.c_str()));
+    const pugi::xml_node bar =
+        document.child("svg").find_child_by_attribute("g", "class", "vertical-scroll-bar");
+    ASSERT_NE(bar, pugi::xml_node());
+    EXPECT_STREQ(bar.first_child().attribute("x").value(), "883");
+    EXPECT_GT(panel->TotalSize().y, 300);
+    // The wheel moves the page under the window.
+    SendWindowMessage(panel->Window::Handle(), WM_MOUSEWHEEL, static_cast<uintptr_t>(0xFF88) << 16,
+                      0);
+    EXPECT_GT(panel->GetScrollOffset().y, 0);
+    std::ofstream("StatusPanelScrolled.svg") << panel->Picture();
 }
 
 TEST_F(StatusPanelTest, StatisticsAreRequestedOnEveryTenthTick) {
