@@ -42,7 +42,6 @@ class MarkupPanelWnd : public Window {
 
     bool MouseDown() const { return mouseDown_; }
     const markup::Element* PendingElement() const { return pendingElement_.get(); }
-    const markup::Element* ShownElement() const { return element_.get(); }
     bool Rendering() const { return rendering_; }
 
     // The picture of the last paint, and whether something asked for a new one since.
