@@ -244,6 +244,11 @@ void StatusPanelWnd::OnPaint() {
     ScrollingMarkupWnd::OnPaint();
 }
 
+void StatusPanelWnd::OnSize(WindowSize size) {
+    const ModuleStateGuard moduleState(ConsoleModule());
+    ScrollingMarkupWnd::OnSize(size);
+}
+
 void StatusPanelWnd::ComposePage() {
     std::u16string page;
     {
