@@ -180,7 +180,7 @@ bool OnlyXmlCharacters(const std::string& utf8) {
 TEST_F(StatusPanelTest, EngineTextsWithAnyControlCharacterGiveAValidPicture) {
     Create();
     std::u16string hostile = u"start";
-    for (char16_t c = 1; c < 0x20; ++c) {
+    for (char16_t c = 0; c < 0x20; ++c) {
         hostile += c;
     }
     hostile += u"\uFFFE\uFFFF end";
