@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/SystemMetrics.h"
 #include "platform/WindowFocus.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowScrollBars.h"
 #include "platform/WindowSend.h"
+#include "platform/WindowSystemMetrics.h"
 #include "platform/markup/MarkupLayout.h"
 
 namespace qnd {

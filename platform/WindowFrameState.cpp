@@ -4,9 +4,9 @@
 #include <map>
 #include <mutex>
 
-#include "platform/SystemMetrics.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowSend.h"
+#include "platform/WindowSystemMetrics.h"
 
 namespace qnd {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/SystemMetrics.h"
 #include "platform/WindowFrameState.h"
+#include "platform/WindowSystemMetrics.h"
 
 namespace qnd {
 namespace {

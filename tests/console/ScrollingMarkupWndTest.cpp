@@ -5,11 +5,11 @@
 
 #include "console/ScrollingMarkupWnd.h"
 #include "framework/util/TextConversion.h"
-#include "platform/SystemMetrics.h"
 #include "platform/WindowFocus.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowScrollBars.h"
 #include "platform/WindowSend.h"
+#include "platform/WindowSystemMetrics.h"
 
 namespace qnd::test {
 namespace {

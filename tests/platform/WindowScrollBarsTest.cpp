@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/SystemMetrics.h"
 #include "platform/WindowFocus.h"
 #include "platform/WindowGeometry.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowScrollBars.h"
 #include "platform/WindowStyles.h"
+#include "platform/WindowSystemMetrics.h"
 
 namespace qnd::test {
 namespace {

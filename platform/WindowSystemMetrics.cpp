@@ -1,4 +1,4 @@
-#include "platform/SystemMetrics.h"
+#include "platform/WindowSystemMetrics.h"
 
 #include <atomic>
 
