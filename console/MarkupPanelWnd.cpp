@@ -37,9 +37,11 @@ bool MarkupPanelWnd::CreateWindow(WindowHandle parent, WindowStyles styles, Wind
         return true;
     }
     parent_ = parent;
+    CreateHandle();
     SetWindowStyles(Handle(), styles);
     PlaceWindow(Handle(), size);
     if (SendWindowMessage(Handle(), WM_CREATE, 0, 0) == -1) {
+        Destroy();
         return false;
     }
     created_ = true;

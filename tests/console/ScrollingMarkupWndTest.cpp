@@ -22,7 +22,7 @@ class TestWindow : public ScrollingMarkupWnd {
 // Answers the reflected scroll messages of a scroll-bar control as it is told to.
 class BarControl : public Window {
   public:
-    explicit BarControl(intptr_t answer = 0) : answer_(answer) {}
+    explicit BarControl(intptr_t answer = 0) : answer_(answer) { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t, intptr_t) override {
         return message >= kReflectedMessageBase ? answer_ : 0;
     }
@@ -34,7 +34,7 @@ class BarControl : public Window {
 // A parent that lays its child out itself and gives it this client rectangle.
 class LayoutParent : public Window {
   public:
-    explicit LayoutParent(WindowRect given) : given_(given) {}
+    explicit LayoutParent(WindowRect given) : given_(given) { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t, intptr_t second) override {
         if (message != WM_RECALCPARENT) {
             return 0;

@@ -14,6 +14,7 @@ namespace {
 
 class SizeRecorder : public Window {
   public:
+    SizeRecorder() { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
         if (message == WM_SIZE) {
             sizes.push_back({PointX(second), PointY(second)});
