@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qnd {
@@ -10,6 +11,7 @@ namespace qnd {
 struct HostCall {
     std::string entry;                  // such as "RegisterComponent" or "Notification::Raise"
     std::vector<std::u16string> texts;  // the text arguments, copied
+    std::thread::id thread = std::this_thread::get_id();  // the caller's
 };
 
 class HostCallLog {

@@ -1,5 +1,6 @@
 #include "outside/host/HttpConnection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -227,6 +228,33 @@ uint32_t HttpConnection::RequestCallback(HTTPFilterContinuation callback, uint32
         }
     });
     return 0;
+}
+
+bool HttpConnection::NoteCall(FilterHostEntry entry, uint32_t property) {
+    const bool onConnectionThread = executor_.IsCurrentThread();
+    const std::lock_guard lock(mutex_);
+    const auto sameKind = [&](const FilterHostCall& call) {
+        return call.entry == entry && call.property == property;
+    };
+    const auto anyProperty = [&](const FilterHostCall& call) { return call.entry == entry; };
+    const size_t ofProperty = std::count_if(calls_.begin(), calls_.end(), sameKind) + 1;
+    const size_t ofEntry = std::count_if(calls_.begin(), calls_.end(), anyProperty) + 1;
+    const bool failed = std::any_of(
+        script_.faults.begin(), script_.faults.end(), [&](const FilterHostFault& fault) {
+            if (fault.entry != entry) {
+                return false;
+            }
+            return fault.property == FilterHostFault::kAnyProperty
+                       ? fault.call == ofEntry
+                       : fault.property == property && fault.call == ofProperty;
+        });
+    calls_.push_back({entry, property, onConnectionThread, failed});
+    return failed;
+}
+
+std::vector<FilterHostCall> HttpConnection::Calls() const {
+    const std::lock_guard lock(mutex_);
+    return calls_;
 }
 
 void HttpConnection::BeginExchange(size_t index) {

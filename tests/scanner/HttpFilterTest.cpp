@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(MemoryAndFile, CleanBodies,
 TEST_F(HttpFilterTest, AnInfectedResponseBecomesTheBlockPageWithEscapedValues) {
     StartProxy();
     HttpExchange exchange = Response(EicarTestString());
-    exchange.url = u"http://evil.test/<b>\"x\"&${VIRUS}";
+    exchange.url = u"http://evil.test/<b>\"x\"&'${VIRUS}";
     const HttpTranscript& transcript = Pass(exchange);
     std::vector<ClientEvent> events;
     const ClientEvent* head = HeadOf(transcript, events);
@@ -160,7 +160,7 @@ TEST_F(HttpFilterTest, AnInfectedResponseBecomesTheBlockPageWithEscapedValues) {
     EXPECT_EQ(page,
               "<html><head><title>Blocked</title></head><body><h1>Content Blocked</h1><hr><p>"
               "Quendal AntiVirus for Halvorn has blocked <b>http://evil.test/&lt;b&gt;&quot;x"
-              "&quot;&amp;${VIRUS}</b> because it was found to contain the high level virus "
+              "&quot;&amp;&#39;${VIRUS}</b> because it was found to contain the high level virus "
               "threat &quot;EICAR-Test-File&quot;.</p></body></html>");
     EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
     EXPECT_EQ(statistics.ReadCounter(u"HTTP Infected"), 1u);

@@ -107,9 +107,8 @@ TEST_F(HttpFilterDriverTest, PropertiesAnswerFromTheConnectionAndRecordRequestHe
         u"text/html");
     EXPECT_EQ(HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u""),
               u"Content-Type: text/html\r\n\r\n");
-    EXPECT_NE(HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                                        u"no colon\r\n"),
-              0);
+    EXPECT_FALSE(HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                           u"no colon\r\n"));
 
     const auto changes = driver->Transcript(id).RequestChanges();
     ASSERT_EQ(changes.size(), 1u);
