@@ -9,6 +9,9 @@ namespace {
 
 constexpr auto kSettleTimeout = std::chrono::seconds(10);
 
+// The connection whose requested callback this thread is running.
+thread_local const HttpConnection* continuing = nullptr;
+
 std::u16string WrittenText(const char16_t* text, uint32_t length) {
     std::u16string written = text == nullptr ? std::u16string() : std::u16string(text, length);
     while (!written.empty() && written.back() == u'\0') {
@@ -216,7 +219,11 @@ uint32_t HttpConnection::RequestCallback(HTTPFilterContinuation callback, uint32
     if (callback == nullptr || Closed()) {
         return kRequestRefused;
     }
-    auto run = [this, callback, argument, context] { callback(Record(), argument, context); };
+    auto run = [this, callback, argument, context] {
+        continuing = this;
+        callback(Record(), argument, context);
+        continuing = nullptr;
+    };
     if (delayMilliseconds == 0) {
         return executor_.Post(std::move(run)) ? 0 : kRequestRefused;
     }
@@ -233,22 +240,25 @@ uint32_t HttpConnection::RequestCallback(HTTPFilterContinuation callback, uint32
 bool HttpConnection::NoteCall(FilterHostEntry entry, uint32_t property) {
     const bool onConnectionThread = executor_.IsCurrentThread();
     const std::lock_guard lock(mutex_);
-    const auto sameKind = [&](const FilterHostCall& call) {
-        return call.entry == entry && call.property == property;
+    // This call's number among the calls the fault counts.
+    const auto numberFor = [&](const FilterHostFault& fault) {
+        const auto counted = [&](const FilterHostCall& call) {
+            return call.entry == entry &&
+                   (fault.property == FilterHostFault::kAnyProperty ||
+                    call.property == property) &&
+                   !(fault.fromOtherThreads && call.onConnectionThread);
+        };
+        return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), counted)) + 1;
     };
-    const auto anyProperty = [&](const FilterHostCall& call) { return call.entry == entry; };
-    const size_t ofProperty = std::count_if(calls_.begin(), calls_.end(), sameKind) + 1;
-    const size_t ofEntry = std::count_if(calls_.begin(), calls_.end(), anyProperty) + 1;
     const bool failed = std::any_of(
         script_.faults.begin(), script_.faults.end(), [&](const FilterHostFault& fault) {
-            if (fault.entry != entry) {
-                return false;
-            }
-            return fault.property == FilterHostFault::kAnyProperty
-                       ? fault.call == ofEntry
-                       : fault.property == property && fault.call == ofProperty;
+            return fault.entry == entry &&
+                   (fault.property == FilterHostFault::kAnyProperty ||
+                    fault.property == property) &&
+                   !(fault.fromOtherThreads && onConnectionThread) &&
+                   fault.call == numberFor(fault);
         });
-    calls_.push_back({entry, property, onConnectionThread, failed});
+    calls_.push_back({entry, property, onConnectionThread, continuing == this, failed});
     return failed;
 }
 

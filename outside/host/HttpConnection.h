@@ -26,7 +26,8 @@ struct FilterHostCall {
     FilterHostEntry entry;
     uint32_t property;  // FilterHostFault::kAnyProperty for the other entries
     bool onConnectionThread;
-    bool failed;  // by the fault plan
+    bool inContinuation;  // inside a callback the filter asked the host to run later
+    bool failed;          // by the fault plan
 };
 
 class HttpConnection {

@@ -27,12 +27,14 @@ enum class FilterHostEntry {
 };
 
 // The call-th call (from 1) of the entry on the connection fails; for the property entries only
-// the calls for that property count, unless it is kAnyProperty.
+// the calls for that property count, unless it is kAnyProperty; with fromOtherThreads only the
+// calls made on other threads than the connection's.
 struct FilterHostFault {
     static constexpr uint32_t kAnyProperty = 0xFFFFFFFF;
     FilterHostEntry entry;
     size_t call = 1;
     uint32_t property = kAnyProperty;
+    bool fromOtherThreads = false;
 };
 
 // One request and the server's response to it.
