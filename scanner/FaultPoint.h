@@ -9,6 +9,9 @@ namespace qnd {
 
 namespace FaultPoint {
 inline constexpr std::string_view kHttpResponseData = "http-response-data";
+inline constexpr std::string_view kSmtpScanStart = "smtp-scan-start";
+inline constexpr std::string_view kPop3MessageData = "pop3-message-data";
+inline constexpr std::string_view kPop3ScanStart = "pop3-scan-start";
 }  // namespace FaultPoint
 
 void RaiseAtFaultPoint(std::string_view name);

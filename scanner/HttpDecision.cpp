@@ -117,7 +117,7 @@ bool HttpScanContext::SendNextChunk(FilterConnection connection, bool dripfeed) 
     uint8_t piece[kSendPieceBytes];
     const size_t read = wanted == 0 ? 0 : body_->Read(piece, wanted);
     if (read == 0 && wanted != 0 && held != 0) {
-        Abandon(connection, u"Unable to read the held response body, aborting");
+        Abandon(connection, kUnreadableBody);
         return false;
     }
     if (!headSent_) {

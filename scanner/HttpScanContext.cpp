@@ -339,6 +339,10 @@ bool HttpScanContext::SendHeld(FilterConnection connection, int64_t allowance) {
         const auto wanted =
             static_cast<size_t>(std::min<int64_t>(int64_t{kSendPieceBytes}, allowance));
         const size_t read = body_->Read(piece, wanted);
+        if (read == 0 && body_->GetReadPosition() < spooled_) {
+            Abandon(connection, kUnreadableBody);
+            return false;
+        }
         if (read == 0) {
             break;
         }

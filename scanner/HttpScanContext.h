@@ -90,6 +90,9 @@ class HttpScanContext final : public ScanContext {
     uint64_t Transfer() const { return transfer_.load(); }
 
   private:
+    static constexpr char16_t kUnreadableBody[] =
+        u"Unable to read the held response body, aborting";
+
     // Request steps.
     void ReadRequestIdentity(FilterConnection connection);
     bool IsSiteWhitelisted(FilterConnection connection);

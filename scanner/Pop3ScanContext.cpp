@@ -13,6 +13,7 @@
 #include "framework/util/TextConversion.h"
 #include "framework/util/TextReplace.h"
 #include "scanner/Pop3Filter.h"
+#include "scanner/FaultPoint.h"
 #include "scanner/FilterCallbacks.h"
 #include "scanner/Pop3Notice.h"
 #include "scanner/ScanPlugin.h"
@@ -109,6 +110,7 @@ bool Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8
         }
         return true;
     }
+    RaiseAtFaultPoint(FaultPoint::kPop3MessageData);
     if ((!dataFile_.IsOpen() && !OpenDataFile()) || !WriteDataFile(data, length)) {
         Log(kLogTrace, u"FilterMessageData: Failed to open or write file");
         return GiveUpSpooling(connection, data, length);
@@ -212,6 +214,7 @@ uint8_t Pop3ScanContext::AnswerFailedStep(FilterConnection) {
 }
 
 void Pop3ScanContext::StartScan(FilterConnection connection) {
+    RaiseAtFaultPoint(FaultPoint::kPop3ScanStart);
     auto job = std::make_shared<ScanJob>(*this, transfer_.load(), connection, nullptr);
     Plugin().WaitScanSlot();
     Plugin().CountPop3Scan();

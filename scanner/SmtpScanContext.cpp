@@ -8,6 +8,7 @@
 #include "framework/host/UserLookup.h"
 #include "framework/util/FileContent.h"
 #include "framework/util/StringFormat.h"
+#include "scanner/FaultPoint.h"
 #include "scanner/FilterCallbacks.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScanResultRecord.h"
@@ -105,6 +106,7 @@ bool SmtpScanContext::IsOverSizeThreshold() const {
 
 void SmtpScanContext::StartScan(FilterConnection connection) {
     holding_ = true;
+    RaiseAtFaultPoint(FaultPoint::kSmtpScanStart);
     auto job = std::make_shared<ScanJob>(*this, message_.load(), connection, nullptr);
     Plugin().WaitScanSlot();
     Plugin().CountSmtpScan();
