@@ -60,8 +60,7 @@ uint8_t QND_HOSTCALL HTTPFilterRequestHeadersCallback(FilterConnection connectio
 
 uint8_t QND_HOSTCALL HTTPFilterRequestDataCallback(FilterConnection connection, uintptr_t,
                                                    uintptr_t) {
-    return Guarded(connection,
-                   [](HttpScanContext& context) { return context.OnRequestData(); });
+    return Guarded(connection, [](HttpScanContext& context) { return context.OnRequestData(); });
 }
 
 uint8_t QND_HOSTCALL HTTPFilterResponseHeadersCallback(FilterConnection connection,
@@ -122,16 +121,18 @@ int32_t RegisterHTTPFilter() {
 }
 
 void QND_HOSTCALL HTTPScanResultCallback(FilterConnection connection, uint32_t ticket, void*) {
-    Continue(ticket, connection, [connection](HttpScanContext& context, const ScanContinuation& waiting) {
-        context.FinishScan(connection, waiting);
-    });
+    Continue(ticket, connection,
+             [connection](HttpScanContext& context, const ScanContinuation& waiting) {
+                 context.FinishScan(connection, waiting);
+             });
 }
 
 void QND_HOSTCALL HostDripfeedCallbackFunc(FilterConnection connection, uint32_t ticket, void*) {
     ScanPlugin::Instance().Log(kLogTrace, u"in HostDripfeedCallbackFunc");
-    Continue(ticket, connection, [connection](HttpScanContext& context, const ScanContinuation& waiting) {
-        context.Dripfeed(connection, waiting);
-    });
+    Continue(ticket, connection,
+             [connection](HttpScanContext& context, const ScanContinuation& waiting) {
+                 context.Dripfeed(connection, waiting);
+             });
 }
 
 }  // namespace qnd

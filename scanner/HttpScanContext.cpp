@@ -359,10 +359,9 @@ bool HttpScanContext::SendResponseHead(FilterConnection connection, const uint8_
                                        uint32_t length) {
     // In progress mode the block still holds the last report.
     const bool headersReady =
-        !progressMode_ || HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock,
-                                                    u"", savedHeaders_);
-    headSent_ =
-        headersReady && HTTPFilterHost::SendResponse(connection, kStatusOk, body, length);
+        !progressMode_ || HTTPFilterHost::WriteText(
+                              connection, FilterProperty::kResponseHeaderBlock, u"", savedHeaders_);
+    headSent_ = headersReady && HTTPFilterHost::SendResponse(connection, kStatusOk, body, length);
     if (!headSent_) {
         AbandonRefusedSend(connection);
     }

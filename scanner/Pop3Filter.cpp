@@ -59,7 +59,9 @@ uint8_t QND_HOSTCALL FilterMessageData(FilterConnection connection, const uint8_
                                        uint32_t length) {
     return GuardedFilterStep(
         ContextOf(connection), kFilterName,
-        [&](Pop3ScanContext& context) { return context.FilterMessageData(connection, data, length); },
+        [&](Pop3ScanContext& context) {
+            return context.FilterMessageData(connection, data, length);
+        },
         [&](Pop3ScanContext& context) {
             return context.AnswerFailedMessageData(connection, data, length);
         });

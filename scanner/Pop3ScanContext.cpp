@@ -12,9 +12,9 @@
 #include "framework/util/SystemTime.h"
 #include "framework/util/TextConversion.h"
 #include "framework/util/TextReplace.h"
-#include "scanner/Pop3Filter.h"
 #include "scanner/FaultPoint.h"
 #include "scanner/FilterCallbacks.h"
+#include "scanner/Pop3Filter.h"
 #include "scanner/Pop3Notice.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/engine/EngineLibrary.h"
@@ -189,8 +189,8 @@ void Pop3ScanContext::GiveUpHeldMessage(FilterConnection connection) {
     }
 }
 
-uint8_t Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection,
-                                                 const uint8_t* data, uint32_t length) {
+uint8_t Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
+                                                 uint32_t length) {
     if (!dataFile_.IsOpen()) {
         return kFilterPass;
     }

@@ -57,8 +57,8 @@ int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* na
 
 bool SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
                  const char16_t* text, uint32_t characters) {
-    return Table().Forward<SetPropertyEntry>(9, kMissing, connection, id, name, text,
-                                             characters) == 0;
+    return Table().Forward<SetPropertyEntry>(9, kMissing, connection, id, name, text, characters) ==
+           0;
 }
 
 bool AbortConnection(FilterConnection connection) {

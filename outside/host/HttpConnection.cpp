@@ -244,20 +244,19 @@ bool HttpConnection::NoteCall(FilterHostEntry entry, uint32_t property) {
     const auto numberFor = [&](const FilterHostFault& fault) {
         const auto counted = [&](const FilterHostCall& call) {
             return call.entry == entry &&
-                   (fault.property == FilterHostFault::kAnyProperty ||
-                    call.property == property) &&
+                   (fault.property == FilterHostFault::kAnyProperty || call.property == property) &&
                    !(fault.fromOtherThreads && call.onConnectionThread);
         };
         return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), counted)) + 1;
     };
-    const bool failed = std::any_of(
-        script_.faults.begin(), script_.faults.end(), [&](const FilterHostFault& fault) {
-            return fault.entry == entry &&
-                   (fault.property == FilterHostFault::kAnyProperty ||
-                    fault.property == property) &&
-                   !(fault.fromOtherThreads && onConnectionThread) &&
-                   fault.call == numberFor(fault);
-        });
+    const bool failed = std::any_of(script_.faults.begin(), script_.faults.end(),
+                                    [&](const FilterHostFault& fault) {
+                                        return fault.entry == entry &&
+                                               (fault.property == FilterHostFault::kAnyProperty ||
+                                                fault.property == property) &&
+                                               !(fault.fromOtherThreads && onConnectionThread) &&
+                                               fault.call == numberFor(fault);
+                                    });
     calls_.push_back({entry, property, onConnectionThread, continuing == this, failed});
     return failed;
 }

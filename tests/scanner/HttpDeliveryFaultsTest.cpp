@@ -104,9 +104,7 @@ class DeliveryFaults : public HttpFilterTest,
         if (Case().step == Step::Dripfeed) {
             EXPECT_TRUE(WaitUntil([&] { return ScansInFlight() == 1; }));
             // The dripfeed ends by itself when less than ten bytes are left.
-            FeedUntil([&] {
-                return driver->Clock().PendingTimers() == 0 && driver->WaitIdle(id);
-            });
+            FeedUntil([&] { return driver->Clock().PendingTimers() == 0 && driver->WaitIdle(id); });
             driver->Disconnect(id);
         }
         EXPECT_TRUE(driver->WaitClosed(id));
@@ -134,10 +132,9 @@ class DeliveryFaults : public HttpFilterTest,
         }
         const size_t chosen = Pick(candidates, Case().which);
         const FilterHostEntry entry = sends[chosen].entry;
-        const size_t call = std::count_if(sends.begin(), sends.begin() + chosen + 1,
-                                          [entry](const FilterHostCall& send) {
-                                              return send.entry == entry;
-                                          });
+        const size_t call =
+            std::count_if(sends.begin(), sends.begin() + chosen + 1,
+                          [entry](const FilterHostCall& send) { return send.entry == entry; });
         return FilterHostFault{entry, call};
     }
 
@@ -165,8 +162,8 @@ class DeliveryFaults : public HttpFilterTest,
                     {FilterHostEntry::kSetProperty, 1, FilterProperty::kResponseHeaderBlock});
                 break;
             case Step::RefusedResult:
-                script.faults.push_back({FilterHostEntry::kRequestCallback, 1,
-                                         FilterHostFault::kAnyProperty, true});
+                script.faults.push_back(
+                    {FilterHostEntry::kRequestCallback, 1, FilterHostFault::kAnyProperty, true});
                 break;
             case Step::SpoolWrite:
                 setenv("TMPDIR", (spool_ / "missing").c_str(), 1);
@@ -245,24 +242,22 @@ TEST_P(DeliveryFaults, TheClientGetsTheWholeBodyOrAnAbortAfterAPartWithoutAGap) 
 INSTANTIATE_TEST_SUITE_P(
     FaultPoints, DeliveryFaults,
     ::testing::Combine(
-        ::testing::Values(FaultCase{"EarlyFlowFirst", Step::EarlyFlow, Which::First},
-                          FaultCase{"EarlyFlowMiddle", Step::EarlyFlow, Which::Middle},
-                          FaultCase{"EarlyFlowLast", Step::EarlyFlow, Which::Last},
-                          FaultCase{"DripfeedFirst", Step::Dripfeed, Which::First},
-                          FaultCase{"DripfeedMiddle", Step::Dripfeed, Which::Middle},
-                          FaultCase{"DripfeedLast", Step::Dripfeed, Which::Last},
-                          FaultCase{"ReleaseFirst", Step::Release, Which::First},
-                          FaultCase{"ReleaseMiddle", Step::Release, Which::Middle},
-                          FaultCase{"ReleaseLast", Step::Release, Which::Last},
-                          FaultCase{"Head", Step::Head},
-                          FaultCase{"BlockPageHeaders", Step::BlockPageHeaders},
-                          FaultCase{"RefusedResult", Step::RefusedResult},
-                          FaultCase{"SpoolWrite", Step::SpoolWrite},
-                          FaultCase{"RaisedInFirstData", Step::RaisedInResponseData, Which::First},
-                          FaultCase{"RaisedInMiddleData", Step::RaisedInResponseData,
-                                    Which::Middle},
-                          FaultCase{"RaisedAtEndOfBody", Step::RaisedInResponseData,
-                                    Which::Last}),
+        ::testing::Values(
+            FaultCase{"EarlyFlowFirst", Step::EarlyFlow, Which::First},
+            FaultCase{"EarlyFlowMiddle", Step::EarlyFlow, Which::Middle},
+            FaultCase{"EarlyFlowLast", Step::EarlyFlow, Which::Last},
+            FaultCase{"DripfeedFirst", Step::Dripfeed, Which::First},
+            FaultCase{"DripfeedMiddle", Step::Dripfeed, Which::Middle},
+            FaultCase{"DripfeedLast", Step::Dripfeed, Which::Last},
+            FaultCase{"ReleaseFirst", Step::Release, Which::First},
+            FaultCase{"ReleaseMiddle", Step::Release, Which::Middle},
+            FaultCase{"ReleaseLast", Step::Release, Which::Last}, FaultCase{"Head", Step::Head},
+            FaultCase{"BlockPageHeaders", Step::BlockPageHeaders},
+            FaultCase{"RefusedResult", Step::RefusedResult},
+            FaultCase{"SpoolWrite", Step::SpoolWrite},
+            FaultCase{"RaisedInFirstData", Step::RaisedInResponseData, Which::First},
+            FaultCase{"RaisedInMiddleData", Step::RaisedInResponseData, Which::Middle},
+            FaultCase{"RaisedAtEndOfBody", Step::RaisedInResponseData, Which::Last}),
         ::testing::Values(size_t{100000}, size_t{600000})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +

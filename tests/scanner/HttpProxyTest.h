@@ -23,7 +23,8 @@ inline constexpr char16_t kHttp[] = u"Quendal AV for Halvorn\\Scan Settings\\HTT
 inline constexpr char16_t kPages[] =
     u"Quendal AV for Halvorn\\Scan Settings\\HTTP Settings\\Result Page Mappings";
 inline constexpr char16_t kScan[] = u"Quendal AV for Halvorn\\Scan Settings";
-inline constexpr char16_t kActions[] = u"Quendal AV for Halvorn\\Scan Settings\\Scan Result Settings";
+inline constexpr char16_t kActions[] =
+    u"Quendal AV for Halvorn\\Scan Settings\\Scan Result Settings";
 inline constexpr char16_t kInProgress[] = u"HTTP Scans in progress";
 inline constexpr size_t kPiece = 8192;
 
@@ -45,7 +46,7 @@ inline std::vector<std::string> Chunks(const std::string& body, size_t chunk) {
 }
 
 inline HttpExchange Response(const std::string& body, size_t chunk = 4096,
-                      const std::u16string& type = u"application/octet-stream") {
+                             const std::u16string& type = u"application/octet-stream") {
     HttpExchange exchange;
     exchange.url = u"http://www.example.test/file.bin";
     exchange.requestHeaders.Add(u"Range", u"bytes=0-99");
@@ -61,7 +62,8 @@ inline bool EndedOnce(const HttpTranscript& transcript) {
            events.back().kind == Kind::kEnd && transcript.Count(Kind::kAbort) == 0;
 }
 
-inline const ClientEvent* HeadOf(const HttpTranscript& transcript, std::vector<ClientEvent>& events) {
+inline const ClientEvent* HeadOf(const HttpTranscript& transcript,
+                                 std::vector<ClientEvent>& events) {
     events = transcript.Events();
     for (const ClientEvent& event : events) {
         if (event.kind == Kind::kHead) {

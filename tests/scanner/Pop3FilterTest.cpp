@@ -314,12 +314,11 @@ TEST_P(Pop3RaisedSteps, LeaveTheMessageWholeAndInOrder) {
     EXPECT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FaultPoints, Pop3RaisedSteps,
-    ::testing::Values(Pop3RaiseCase{"FirstPiece", "pop3-message-data:1", 1},
-                      Pop3RaiseCase{"MiddlePiece", "pop3-message-data:10", 0},
-                      Pop3RaiseCase{"ScanStart", "pop3-scan-start:1", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FaultPoints, Pop3RaisedSteps,
+                         ::testing::Values(Pop3RaiseCase{"FirstPiece", "pop3-message-data:1", 1},
+                                           Pop3RaiseCase{"MiddlePiece", "pop3-message-data:10", 0},
+                                           Pop3RaiseCase{"ScanStart", "pop3-scan-start:1", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pop3FilterTest, ASessionWithoutAnIdentifierPassesUntouched) {
     StartProxy();

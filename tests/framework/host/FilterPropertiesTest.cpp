@@ -41,7 +41,8 @@ TEST_F(FilterProperties, WritesCountCharactersForHttpAndPop3AndBytesForSmtp) {
     EXPECT_EQ(SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, 550),
               0);
     EXPECT_EQ(POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, text), 0);
-    EXPECT_TRUE(HTTPFilterHost::WriteText(connection, FilterProperty::kRequestHeader, u"Range", text));
+    EXPECT_TRUE(
+        HTTPFilterHost::WriteText(connection, FilterProperty::kRequestHeader, u"Range", text));
 
     const auto smtpWrites = smtp.Writes();
     ASSERT_EQ(smtpWrites.size(), 2u);

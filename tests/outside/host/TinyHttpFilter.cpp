@@ -80,7 +80,7 @@ void QND_HOSTCALL Release(FilterConnection connection, uint32_t argument, void* 
     }
     Session& session = guard.session();
     (void)HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                              u"X-Filtered: yes\r\n\r\n");
+                                    u"X-Filtered: yes\r\n\r\n");
     (void)HTTPFilterHost::SendResponse(connection, 200, nullptr, 0);
     while (session.released < session.held.size()) {
         SendHeld(connection, session, std::min<size_t>(4, session.held.size() - session.released));
@@ -136,7 +136,7 @@ void QND_HOSTCALL SessionEnd(FilterSession session) {
 uint8_t QND_HOSTCALL RequestHeaders(FilterConnection connection, uintptr_t, uintptr_t, uintptr_t) {
     CallGuard guard(connection, "request headers");
     (void)HTTPFilterHost::WriteText(connection, FilterProperty::kRequestHeader, u"Range",
-                              std::u16string_view(u"", 1));
+                                    std::u16string_view(u"", 1));
     return 1;
 }
 
@@ -156,7 +156,7 @@ uint8_t QND_HOSTCALL ResponseHeaders(FilterConnection connection, uintptr_t stat
             return 1;
         case TinyHttpFilter::Mode::kDripfeed:
             (void)HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                                      u"Progress: state=RECEIVING\r\n\r\n");
+                                            u"Progress: state=RECEIVING\r\n\r\n");
             (void)HTTPFilterHost::SendResponse(connection, 103, nullptr, 0);
             return 0;
         case TinyHttpFilter::Mode::kHoldAndRelease:
