@@ -67,10 +67,11 @@ class HttpScanContext final : public ScanContext {
     void OnClose();
 
     // A transfer whose scan result the host would not bring back is aborted by the connection's
-    // next callback; first thing in every callback.
+    // next callback; first thing in every callback. Takes the settings read lock when it aborts.
     void AbortIfResultRefused(FilterConnection connection);
     // The answer of a callback that raised: pass while nothing of the response is held, else the
-    // connection is aborted, since the host would hand the part on without what is held.
+    // connection is aborted, since the host would hand the part on without what is held. Takes
+    // the settings read lock when it aborts.
     uint8_t AnswerFailedStep(FilterConnection connection);
 
     // The continuations the host runs later.
@@ -84,7 +85,6 @@ class HttpScanContext final : public ScanContext {
     bool SendNextChunk(FilterConnection connection, bool dripfeed);
     void SendAllHeldData(FilterConnection connection);
 
-    TransferPhase Phase() const { return phase_; }
     const std::u16string& Url() const { return url_; }
     bool ResponseHeadSent() const { return headSent_; }
     uint64_t Transfer() const { return transfer_.load(); }
@@ -118,7 +118,7 @@ class HttpScanContext final : public ScanContext {
     void RespondWithBlockPage(FilterConnection connection, const std::u16string& scriptContent);
     std::string BlockPageTemplate(const std::u16string& scriptContent) const;
     // The transfer cannot go on: the scan is cancelled, what is held dropped and the connection
-    // aborted, so the client gets no half body.
+    // aborted, so the client gets no half body. Takes the settings read lock.
     void Abandon(FilterConnection connection, const char16_t* reason);
     // The host refused a piece or a head of this transfer.
     void AbandonRefusedSend(FilterConnection connection);
