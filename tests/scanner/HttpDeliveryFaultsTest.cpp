@@ -104,7 +104,7 @@ class DeliveryFaults : public HttpFilterTest,
         if (Case().step == Step::Dripfeed) {
             EXPECT_TRUE(WaitUntil([&] { return ScansInFlight() == 1; }));
             // The dripfeed ends by itself when less than ten bytes are left.
-            FeedUntil([&] { return driver->Clock().PendingTimers() == 0 && driver->WaitIdle(id); });
+            FeedUntil([&] { return driver->WaitIdle(id) && driver->Clock().PendingTimers() == 0; });
             driver->Disconnect(id);
         }
         EXPECT_TRUE(driver->WaitClosed(id));
@@ -118,12 +118,15 @@ class DeliveryFaults : public HttpFilterTest,
         return sends;
     }
 
-    // The fault for the chosen piece of the step, by its place among the probe's sends.
+    // The fault for the chosen piece of the step, by its place among the probe's sends: the
+    // early flow's come from the response-data steps (after the head), the others from the
+    // continuations.
     std::optional<FilterHostFault> PieceFault(const std::vector<FilterHostCall>& sends) {
         std::vector<size_t> candidates;
         for (size_t at = 0; at < sends.size(); ++at) {
             const bool early = !sends[at].inContinuation;
-            if ((Case().step == Step::EarlyFlow) == early) {
+            const bool piece = sends[at].entry == FilterHostEntry::kSendData;
+            if (Case().step == Step::EarlyFlow ? early && piece : !early) {
                 candidates.push_back(at);
             }
         }
