@@ -177,6 +177,26 @@ TEST_F(SmtpFilterTest, AnInfectedMessageIsRejectedWith550AndTheThreatName) {
     EXPECT_EQ(events.Raised()[0].raiser, u"smtp session");
 }
 
+// Once the filter has taken the message for a scan, a step that raises must not let it in
+// unscanned: it is refused for now, and its sender tries again later.
+TEST_F(SmtpFilterTest, AMessageWhoseScanStartRaisesIsRefusedForNow) {
+    setenv("QND_FAULT_POINT", "smtp-scan-start:1", 1);
+    StartMail();
+    const auto answer = Send(EicarTestString());
+    unsetenv("QND_FAULT_POINT");
+    ASSERT_EQ(answer, MessageAnswer::Rejected);
+    const std::vector<Write> codes = WritesOf(FilterProperty::kRejectCode);
+    ASSERT_EQ(codes.size(), 1u);
+    int32_t code = 0;
+    std::memcpy(&code, codes[0].data.data(), sizeof code);
+    EXPECT_EQ(code, 451);
+    const std::vector<Write> texts = WritesOf(FilterProperty::kReplyText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(TextOf(texts[0]), u"Requested action aborted: local error in processing");
+    EXPECT_TRUE(WritesOf(FilterProperty::kMessageProperty).empty());
+    EXPECT_EQ(LastScan().Calls, 0u);
+}
+
 TEST_F(SmtpFilterTest, AScriptsRejectionTextIsSentAsItIs) {
     StartMail();
     const std::u16string text = u"550 5.7.1 %s%n%08X held by policy";
