@@ -107,7 +107,8 @@ ExportResult ScanEngine::GetBasesInfo(EngineBasesInfo* info) {
 }
 
 ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_t* result) {
-    const bool failStart = JudgeContent(ContentOf(request)).FailStart;
+    const ContentVerdict verdict = JudgeContent(ContentOf(request));
+    const bool failStart = verdict.FailStart;
     std::unique_lock lock(mutex_);
     request.Call.Calls = lastScan_.Calls + 1;
     request.Call.Asynchronous = scanId != nullptr;
@@ -123,15 +124,7 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     }
     peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
     if (scanId != nullptr) {
-        auto scan = std::make_shared<Scan>();
-        scan->Id = nextScanId_++;
-        if (nextScanId_ == 0) {
-            nextScanId_ = 1;
-        }
-        scan->Request = std::move(request);
-        *scanId = scan->Id;
-        running_[scan->Id] = scan;
-        queue_.push_back(std::move(scan));
+        *scanId = Enqueue(std::move(request));
         lock.unlock();
         queueChanged_.notify_one();
         return kExportSucceeded;
@@ -139,13 +132,34 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     ++activeCalls_;
     lock.unlock();
     Scan scan;
-    scan.Request = std::move(request);
+    scan.Request = request;
     *result = RunScan(scan);
     lock.lock();
     --inFlight_;
+    const bool late = verdict.LateEvents && request.Call.IsFile && !stopping_;
+    if (late) {
+        ++inFlight_;
+        Enqueue(std::move(request));
+    }
     lock.unlock();
+    if (late) {
+        queueChanged_.notify_one();
+    }
     EndCall();
     return kExportSucceeded;
+}
+
+uint32_t ScanEngine::Enqueue(ScanRequest request) {
+    auto scan = std::make_shared<Scan>();
+    const uint32_t id = nextScanId_++;
+    if (nextScanId_ == 0) {
+        nextScanId_ = 1;
+    }
+    scan->Id = id;
+    scan->Request = std::move(request);
+    running_[id] = scan;
+    queue_.push_back(std::move(scan));
+    return id;
 }
 
 ExportResult ScanEngine::CancelScan(uint32_t scanId) {

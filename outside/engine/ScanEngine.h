@@ -59,6 +59,8 @@ class ScanEngine {
         bool Cancelled = false;
     };
 
+    // Queues an asynchronous scan for the workers and answers its id. Needs mutex_ held.
+    uint32_t Enqueue(ScanRequest request);
     void WorkerLoop();
     // Runs a scan to its end on this thread and answers its result code.
     int32_t RunScan(Scan& scan);

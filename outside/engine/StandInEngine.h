@@ -14,6 +14,9 @@
 //     QND-STANDIN-RESULT:<code>;     the scan's result code (decimal, may be negative)
 //     QND-STANDIN-DELAY:<ms>;        the scan takes this long (a cancel ends the wait)
 //     QND-STANDIN-FAILSTART;         the scan call answers kExportFailed and nothing runs
+//     QND-STANDIN-LATEEVENTS;        a synchronous file scan, once its call has returned, sends
+//                                    its events again from an engine thread, ending with a
+//                                    scan result event, to the same context
 // Without markers a scan is Clean. A cancelled scan reports no threats and ends Canceled.
 //
 // Beside the engine exports the library has control exports, StandInEngine_..., for tests.

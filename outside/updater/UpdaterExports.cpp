@@ -187,8 +187,9 @@ class Updater {
             log("Update stopped");
             return kExportAborted;
         }
-        if (plan.Block) {
-            WaitForRelease();
+        if (plan.Block && !HoldUntilReleased([&] { return journal(kUpdaterEventPoll, 0); })) {
+            log("Update stopped");
+            return kExportAborted;
         }
         const std::optional<std::string> source = ReadWholeFile(plan.Source);
         if (!source) {
@@ -234,11 +235,23 @@ class Updater {
         return kExportSucceeded;
     }
 
-    void WaitForRelease() {
+    // Holds the download until released, polling as a download in progress does; false when a
+    // poll answered stop.
+    template <typename Poll>
+    bool HoldUntilReleased(Poll poll) {
+        constexpr std::chrono::milliseconds kPollInterval{10};
         std::unique_lock lock(mutex_);
         blocked_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
+        while (!changed_.wait_for(lock, kPollInterval, [this] { return released_; })) {
+            lock.unlock();
+            const uint32_t answer = poll();
+            lock.lock();
+            if (answer == 0) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Writes beside the target, then renames, so that a reader never sees half a file.
