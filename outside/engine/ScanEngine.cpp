@@ -1,6 +1,7 @@
 #include "outside/engine/ScanEngine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "outside/engine/SignatureFile.h"
 
@@ -80,6 +81,8 @@ ExportResult ScanEngine::Shutdown() {
         for (auto& [id, scan] : running_) {
             scan->Cancelled = true;
         }
+        std::ranges::move(late_, std::back_inserter(queue_));
+        late_.clear();
     }
     queueChanged_.notify_all();
     scanChanged_.notify_all();
@@ -124,7 +127,9 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     }
     peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
     if (scanId != nullptr) {
-        *scanId = Enqueue(std::move(request));
+        std::shared_ptr<Scan> scan = Register(std::move(request));
+        *scanId = scan->Id;
+        queue_.push_back(std::move(scan));
         lock.unlock();
         queueChanged_.notify_one();
         return kExportSucceeded;
@@ -136,30 +141,33 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     *result = RunScan(scan);
     lock.lock();
     --inFlight_;
-    const bool late = verdict.LateEvents && request.Call.IsFile && !stopping_;
-    if (late) {
+    if (verdict.LateEvents && request.Call.IsFile && !stopping_) {
         ++inFlight_;
-        Enqueue(std::move(request));
+        late_.push_back(Register(std::move(request)));
     }
     lock.unlock();
-    if (late) {
-        queueChanged_.notify_one();
-    }
     EndCall();
     return kExportSucceeded;
 }
 
-uint32_t ScanEngine::Enqueue(ScanRequest request) {
+std::shared_ptr<ScanEngine::Scan> ScanEngine::Register(ScanRequest request) {
     auto scan = std::make_shared<Scan>();
-    const uint32_t id = nextScanId_++;
+    scan->Id = nextScanId_++;
     if (nextScanId_ == 0) {
         nextScanId_ = 1;
     }
-    scan->Id = id;
     scan->Request = std::move(request);
-    running_[id] = scan;
-    queue_.push_back(std::move(scan));
-    return id;
+    running_[scan->Id] = scan;
+    return scan;
+}
+
+void ScanEngine::ReleaseLateEvents() {
+    {
+        std::lock_guard lock(mutex_);
+        std::ranges::move(late_, std::back_inserter(queue_));
+        late_.clear();
+    }
+    queueChanged_.notify_all();
 }
 
 ExportResult ScanEngine::CancelScan(uint32_t scanId) {

@@ -367,6 +367,28 @@ TEST_F(SmtpFilterTest, TheQueueLeavesAMessageItCannotReadOrScanAndDecidesResults
     EXPECT_EQ(queueHost.Deleted(), std::vector<QueuedItem>{&blocked});
 }
 
+TEST_F(SmtpFilterTest, EngineEventsAfterAQueueScanReturnedDecideAndCountNothing) {
+    StartMail();
+    constexpr size_t kMessages = 40;
+    const std::u16string clean = MessageFile("late-clean.eml", "QND-STANDIN-LATEEVENTS;");
+    const std::u16string infected =
+        MessageFile("late-infected.eml", "QND-STANDIN-LATEEVENTS;" + EicarTestString());
+    std::vector<int> items(kMessages);
+    std::vector<QueuedItem> expectedDeleted;
+    for (size_t i = 0; i < kMessages; ++i) {
+        Queue(&items[i], i % 2 == 0 ? clean : infected);
+        if (i % 2 != 0) {
+            expectedDeleted.push_back(&items[i]);
+        }
+    }
+    // Every queue callback has returned; now the engine sends each scan's events again.
+    Engine<decltype(&StandInEngine_ReleaseLateEvents)>("StandInEngine_ReleaseLateEvents")();
+    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+    EXPECT_EQ(queueHost.Deleted(), expectedDeleted);
+    EXPECT_EQ(statistics.ReadCounter(kScans), kMessages);
+    EXPECT_EQ(statistics.ReadCounter(kInfected), kMessages / 2);
+}
+
 TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
     store.PutDword(kRoot, u"RestrictScanQueueLength", 1);
     store.PutDword(kRoot, u"ScanQueueLength", 1);
