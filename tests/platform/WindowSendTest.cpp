@@ -39,11 +39,13 @@ TEST(SendWindowMessage, FromAnotherThreadItWaitsForTheWindowsThreadToAnswer) {
 
 TEST(SendWindowMessage, AWindowDestroyedBeforeItAnswersGivesZero) {
     AnsweringWindow window;
+    // Taken here: the window's thread changes the handle when it destroys the window.
+    const WindowHandle handle = window.Handle();
     std::atomic<bool> sending = false;
     std::atomic<intptr_t> answer = -1;
     std::thread sender([&] {
         sending = true;
-        answer = SendWindowMessage(window.Handle(), 5, 0, 0);
+        answer = SendWindowMessage(handle, 5, 0, 0);
     });
     while (!sending) {
         std::this_thread::yield();

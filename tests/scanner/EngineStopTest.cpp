@@ -74,24 +74,27 @@ class EngineStop : public ::testing::Test {
     fs::path bases_;
 };
 
-// What one connection thread started before the engine refused it.
+// What one connection thread started, and how the engine refused the others.
 struct ConnectionScans {
     std::deque<std::atomic<int>> results;
-    ExportResult refusal = kExportSucceeded;
+    std::vector<ExportResult> refusals;
 
-    void StartUntilRefused(std::atomic<int>& started) {
-        for (;;) {
+    // Keeps starting scans until the stop has returned, and once more after it.
+    void StartUntilStopped(std::atomic<int>& started, const std::atomic<bool>& stopped) {
+        bool last = false;
+        while (!last) {
+            last = stopped.load();
             std::atomic<int>& counter = results.emplace_back(0);
             uint32_t scanId = 0;
             const ExportResult status =
                 EngineLibrary::ScanMemory(kCleanContent, sizeof kCleanContent - 1, 4, 0x63, 1, -1,
                                           &counter, &scanId, nullptr);
-            if (status != kExportSucceeded) {
+            if (status == kExportSucceeded) {
+                started.fetch_add(1);
+            } else {
                 results.pop_back();
-                refusal = status;
-                return;
+                refusals.push_back(status);
             }
-            started.fetch_add(1);
         }
     }
 };
@@ -101,23 +104,28 @@ TEST_F(EngineStop, WhileSixtyFourThreadsStartScansEveryScanEndsOrIsRefusedBefore
         FreshPlugin plugin;
         StartEngine();
         std::atomic<int> started = 0;
+        std::atomic<bool> stopped = false;
         std::vector<ConnectionScans> connections(kConnectionThreads);
         std::vector<std::thread> threads;
         for (ConnectionScans& connection : connections) {
-            threads.emplace_back([&] { connection.StartUntilRefused(started); });
+            threads.emplace_back([&] { connection.StartUntilStopped(started, stopped); });
         }
         ASSERT_TRUE(WaitUntil([&] { return started.load() >= kConnectionThreads; }));
         plugin.Stop();
+        stopped = true;
         for (std::thread& thread : threads) {
             thread.join();
         }
         EXPECT_EQ(EngineLibrary::LoadCount(), 0u);
         EXPECT_EQ(EngineLibrary::CallsInFlight(), 0u);
         for (const ConnectionScans& connection : connections) {
-            // Refused by the closed gate, or by the engine shutting down just before.
-            EXPECT_TRUE(connection.refusal == kExportNotImplemented ||
-                        connection.refusal == kExportUnexpected)
-                << std::hex << connection.refusal;
+            // Refused by the closed gate or the empty table, or by the engine shutting down.
+            ASSERT_FALSE(connection.refusals.empty());
+            EXPECT_EQ(connection.refusals.back(), kExportNotImplemented);
+            for (const ExportResult refusal : connection.refusals) {
+                EXPECT_TRUE(refusal == kExportNotImplemented || refusal == kExportUnexpected)
+                    << std::hex << refusal;
+            }
             for (const std::atomic<int>& results : connection.results) {
                 EXPECT_EQ(results.load(), 1);
             }

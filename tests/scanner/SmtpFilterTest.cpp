@@ -415,5 +415,49 @@ TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
         1u);
 }
 
+// Stop while every session's connection thread starts its scan: each message is answered
+// once, by the engine's finished scan or, for a scan the stopping engine refused, by the
+// Failure row (Allow here, so that it shows).
+class StopDuringScanStarts : public SmtpFilterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopDuringScanStarts, EveryMessageIsAnsweredByItsScanOrByTheFailureRow) {
+    constexpr size_t kSessions = 64;
+    constexpr uint32_t kFailure = 8;
+    StoreAction(store, kFailure, 1);
+    StartMail();
+    std::vector<std::u16string> files;
+    std::vector<SmtpConnection*> sessions;
+    for (size_t i = 0; i < kSessions; ++i) {
+        files.push_back(MessageFile("message" + std::to_string(i) + ".eml", "clean"));
+        sessions.push_back(&OpenSession(files.back()));
+    }
+    CloseStandIns();
+    for (SmtpConnection* session : sessions) {
+        session->Message();
+    }
+    host.Stop();
+    for (size_t i = 0; i < kSessions; ++i) {
+        ASSERT_TRUE(sessions[i]->WaitAnswers(1)) << i;
+        ASSERT_TRUE(sessions[i]->WaitIdle());
+        const std::vector<MessageAnswer> answers = sessions[i]->Answers();
+        ASSERT_EQ(answers.size(), 1u) << i;
+        bool refused = false;
+        for (const std::u16string code : {u"80004001", u"8000FFFF"}) {
+            refused = refused || Logged(kLogWarning,
+                                        u"Scan failure " + code + u" scanning " + files[i] + u".");
+        }
+        if (refused) {
+            EXPECT_EQ(answers[0], MessageAnswer::Accepted) << i;
+        } else {
+            EXPECT_TRUE(Logged(kLogNotable, u"File " + files[i] + u" is clean") ||
+                        answers[0] == MessageAnswer::Rejected)
+                << i;
+        }
+    }
+    EXPECT_FALSE(IsLoaded(EnginePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeated, StopDuringScanStarts, ::testing::Range(0, 4));
+
 }  // namespace
 }  // namespace qnd::test
