@@ -265,5 +265,30 @@ TEST_F(SignatureUpdate, StopEndsAHeldDownloadAndReleasesBothLibrariesOnceTheRunE
     EXPECT_FALSE(IsLoaded(EnginePath()));
 }
 
+TEST_F(SignatureUpdate, StopGivesUpOnAnUpdaterThatNeverReturnsAndKeepsItLoaded) {
+    Install({.bases = true});
+    Start();
+    fs::remove(BasesFolder() / kStandInSignatureFileName);
+    BlockDownload();
+    Updater<decltype(&StandInUpdater_IgnoreStopWhileHeld)>("StandInUpdater_IgnoreStopWhileHeld")(
+        true);
+    statistics.RunAction(u"Update");
+    ASSERT_TRUE(WaitUntilBlocked());
+    const auto release =
+        Updater<decltype(&StandInUpdater_ReleaseDownload)>("StandInUpdater_ReleaseDownload");
+    CloseStandIns();
+    auto stopped = std::async(std::launch::async, [this] { return host.Stop(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(40)), std::future_status::ready);
+    EXPECT_EQ(stopped.get(), 0u);
+    EXPECT_TRUE(
+        Logged(kLogError, u"The update did not stop within 10 seconds: the updater stays loaded"));
+    // The run is still inside the updater, which therefore stays; the engine has gone.
+    EXPECT_TRUE(IsLoaded(UpdaterPath()));
+    EXPECT_FALSE(IsLoaded(EnginePath()));
+    EXPECT_EQ(CountOf(102), 0u);
+    release();
+    ASSERT_TRUE(WaitForMessages(102));
+}
+
 }  // namespace
 }  // namespace qnd::test
