@@ -388,6 +388,28 @@ TEST_F(SmtpFilterTest, TheQueueLeavesAMessageItCannotReadOrScanAndDecidesResults
     EXPECT_EQ(queueHost.Deleted(), std::vector<QueuedItem>{&blocked});
 }
 
+TEST_F(SmtpFilterTest, EngineEventsAfterAQueueScanReturnedDecideAndCountNothing) {
+    StartMail();
+    constexpr size_t kMessages = 40;
+    const std::u16string clean = MessageFile("late-clean.eml", "QND-STANDIN-LATEEVENTS;");
+    const std::u16string infected =
+        MessageFile("late-infected.eml", "QND-STANDIN-LATEEVENTS;" + EicarTestString());
+    std::vector<int> items(kMessages);
+    std::vector<QueuedItem> expectedDeleted;
+    for (size_t i = 0; i < kMessages; ++i) {
+        Queue(&items[i], i % 2 == 0 ? clean : infected);
+        if (i % 2 != 0) {
+            expectedDeleted.push_back(&items[i]);
+        }
+    }
+    // Every queue callback has returned; now the engine sends each scan's events again.
+    Engine<decltype(&StandInEngine_ReleaseLateEvents)>("StandInEngine_ReleaseLateEvents")();
+    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+    EXPECT_EQ(queueHost.Deleted(), expectedDeleted);
+    EXPECT_EQ(statistics.ReadCounter(kScans), kMessages);
+    EXPECT_EQ(statistics.ReadCounter(kInfected), kMessages / 2);
+}
+
 TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
     store.PutDword(kRoot, u"RestrictScanQueueLength", 1);
     store.PutDword(kRoot, u"ScanQueueLength", 1);
@@ -413,6 +435,50 @@ TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
         Engine<decltype(&StandInEngine_PeakScansInFlight)>("StandInEngine_PeakScansInFlight")(),
         1u);
 }
+
+// Stop while every session's connection thread starts its scan: each message is answered
+// once, by the engine's finished scan or, for a scan the stopping engine refused, by the
+// Failure row (Allow here, so that it shows).
+class StopDuringScanStarts : public SmtpFilterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopDuringScanStarts, EveryMessageIsAnsweredByItsScanOrByTheFailureRow) {
+    constexpr size_t kSessions = 64;
+    constexpr uint32_t kFailure = 8;
+    StoreAction(store, kFailure, 1);
+    StartMail();
+    std::vector<std::u16string> files;
+    std::vector<SmtpConnection*> sessions;
+    for (size_t i = 0; i < kSessions; ++i) {
+        files.push_back(MessageFile("message" + std::to_string(i) + ".eml", "clean"));
+        sessions.push_back(&OpenSession(files.back()));
+    }
+    CloseStandIns();
+    for (SmtpConnection* session : sessions) {
+        session->Message();
+    }
+    host.Stop();
+    for (size_t i = 0; i < kSessions; ++i) {
+        ASSERT_TRUE(sessions[i]->WaitAnswers(1)) << i;
+        ASSERT_TRUE(sessions[i]->WaitIdle());
+        const std::vector<MessageAnswer> answers = sessions[i]->Answers();
+        ASSERT_EQ(answers.size(), 1u) << i;
+        bool refused = false;
+        for (const std::u16string code : {u"80004001", u"8000FFFF"}) {
+            refused = refused || Logged(kLogWarning,
+                                        u"Scan failure " + code + u" scanning " + files[i] + u".");
+        }
+        if (refused) {
+            EXPECT_EQ(answers[0], MessageAnswer::Accepted) << i;
+        } else {
+            EXPECT_TRUE(Logged(kLogNotable, u"File " + files[i] + u" is clean") ||
+                        answers[0] == MessageAnswer::Rejected)
+                << i;
+        }
+    }
+    EXPECT_FALSE(IsLoaded(EnginePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeated, StopDuringScanStarts, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace qnd::test
