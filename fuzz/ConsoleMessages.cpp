@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,7 +46,14 @@ std::map<std::string, std::string> FilesOutside(const fs::path& folder,
 }
 
 // The component loaded from a scratch folder as the host loads it, with two consoles linked.
+// Made once and never destroyed, as the host's threads may still run while statics are
+// destroyed; the host stops at exit.
 struct LinkedComponent {
+    static LinkedComponent& Instance() {
+        static LinkedComponent& component = *new LinkedComponent;
+        return component;
+    }
+
     LinkedComponent() {
         char pattern[] = "/tmp/qnd-fuzz-console-XXXXXX";
         Check(mkdtemp(pattern) != nullptr, "a scratch folder");
@@ -64,6 +72,7 @@ struct LinkedComponent {
         host.Offer(udb);
         admin = Connect(50, {0, 1, 2, 3, 4});
         viewer = Connect(60, {0});
+        std::atexit([] { Instance().host.Stop(); });
     }
 
     fs::path module() const { return root / "module"; }
@@ -94,16 +103,15 @@ struct LinkedComponent {
 };
 
 constexpr uint16_t kCodes[] = {
-    qnd::kMessageStateRequest,      qnd::kMessageUpdateNow, qnd::kMessageStatisticsRequest,
-    qnd::kMessageSettings,          qnd::kMessageSaveBlockPage, qnd::kMessageDeleteBlockPage,
+    qnd::kMessageStateRequest, qnd::kMessageUpdateNow,     qnd::kMessageStatisticsRequest,
+    qnd::kMessageSettings,     qnd::kMessageSaveBlockPage, qnd::kMessageDeleteBlockPage,
     qnd::kMessageDatabaseInfo,
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Made once and never destroyed: the host's threads may still run when the process ends.
-    static LinkedComponent& component = *new LinkedComponent;
+    LinkedComponent& component = LinkedComponent::Instance();
     static const auto outside = component.Outside();
 
     qnd::fuzz::FuzzInput input(data, size);
@@ -116,7 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     peer.Send(message);
 
     Check(component.store.OpenHandles() == 0, "no settings-store handle stays open");
-    Check(component.Outside() == outside,
-          "nothing is written outside the component's folder");
+    Check(component.Outside() == outside, "nothing is written outside the component's folder");
     return 0;
 }

@@ -14,15 +14,15 @@ namespace {
 using qnd::fuzz::Check;
 
 bool SameState(const qnd::ConsoleState& a, const qnd::ConsoleState& b) {
-    return a.Engine == b.Engine && a.Configuration == b.Configuration &&
-           a.Database == b.Database && a.Settings == b.Settings && a.Activity == b.Activity &&
-           a.Rights == b.Rights && a.DataListAvailable == b.DataListAvailable;
+    return a.Engine == b.Engine && a.Configuration == b.Configuration && a.Database == b.Database &&
+           a.Settings == b.Settings && a.Activity == b.Activity && a.Rights == b.Rights &&
+           a.DataListAvailable == b.DataListAvailable;
 }
 
 constexpr uint16_t kCodes[] = {
-    qnd::kMessageFullState,     qnd::kMessageStatistics,     qnd::kMessageSettings,
-    qnd::kMessageDatabaseInfo,  qnd::kMessageUpdateEvent,    qnd::kMessageUpdateFinished,
-    qnd::kMessageEngineStatus,  qnd::kMessageBlockPageSaved, qnd::kMessageUpdateStarted,
+    qnd::kMessageFullState,    qnd::kMessageStatistics,     qnd::kMessageSettings,
+    qnd::kMessageDatabaseInfo, qnd::kMessageUpdateEvent,    qnd::kMessageUpdateFinished,
+    qnd::kMessageEngineStatus, qnd::kMessageBlockPageSaved, qnd::kMessageUpdateStarted,
 };
 
 }  // namespace

@@ -40,7 +40,8 @@ void CheckXmlRoundTrip(const std::string& text) {
     const std::string document = "<a v=\"" + escaped + "\">" + escaped + "</a>";
     pugi::xml_document parsed;
     const pugi::xml_parse_result result =
-        parsed.load_buffer(document.data(), document.size(), pugi::parse_escapes, pugi::encoding_utf8);
+        parsed.load_buffer(document.data(), document.size(),
+                           pugi::parse_escapes | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (text.find('\0') == text.npos) {
         Check(bool(result), "escaped text parses as XML");
         Check(parsed.child("a").attribute("v").value() == text, "escaped attribute reads back");

@@ -17,7 +17,8 @@ bool SameFields(const qnd::HeaderList& a, const qnd::HeaderList& b) {
         return false;
     }
     for (size_t i = 0; i < a.Size(); ++i) {
-        if (a.Fields()[i].name != b.Fields()[i].name || a.Fields()[i].value != b.Fields()[i].value) {
+        if (a.Fields()[i].name != b.Fields()[i].name ||
+            a.Fields()[i].value != b.Fields()[i].value) {
             return false;
         }
     }

@@ -26,7 +26,8 @@ struct Proxy {
 qnd::HttpExchange ExchangeFrom(qnd::fuzz::FuzzInput& input) {
     qnd::HttpExchange exchange;
     exchange.url = u"http://www.example.test/file.bin";
-    exchange.status = 100 + input.Byte() % 5 * 100 + input.Byte() % 8;
+    // Final answers only: after an interim one the proxy waits for the next.
+    exchange.status = 200 + input.Byte() % 4 * 100 + input.Byte() % 8;
     for (uint8_t fields = input.Byte() % 8; fields > 0; --fields) {
         const std::u16string name = qnd::Utf8ToWide(input.ShortPiece());
         exchange.responseHeaders.Add(name, qnd::Utf8ToWide(input.ShortPiece()));

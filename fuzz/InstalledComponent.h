@@ -1,11 +1,12 @@
 // For the filter targets: the component and the stand-in engine laid out in a scratch folder as
 // installed, with valid signature bases, loaded through the stand-in host with the fakes its
 // start uses and the filter host given, and started. Made once per process and never destroyed,
-// as the host's threads may still run when the process ends.
+// as the host's threads may still run while statics are destroyed; the host stops at exit.
 #pragma once
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +49,8 @@ class InstalledComponent {
         }
         host.Start();
         statistics.AssignCounterIds(100);
+        stopAtExit_ = this;
+        std::atexit([] { stopAtExit_->host.Stop(); });
     }
 
     FakeHost host;
@@ -59,6 +62,9 @@ class InstalledComponent {
     HostCommunicationsFake communications;
     PermissionsFake permissions;
     UdbFake udb;
+
+  private:
+    static inline InstalledComponent* stopAtExit_ = nullptr;
 };
 
 }  // namespace qnd::fuzz

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         qnd::fuzz::Check(value->size() <= qnd::MailHeader::kMaxValueUnits, "value within bound");
         for (const char16_t unit : *value) {
-            const bool control = unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 ||
-                                 unit == 0x2029;
+            const bool control =
+                unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029;
             qnd::fuzz::Check(!control, "no control character or line break in a value");
         }
     }

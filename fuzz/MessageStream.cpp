@@ -46,7 +46,8 @@ std::vector<std::u16string> ReadAll(MessageStream& stream) {
     } catch (const MessageStreamError&) {
         values.push_back(u"error");
     }
-    qnd::fuzz::Check(stream.ReadPosition() <= stream.TotalLength(), "reads stay within the message");
+    qnd::fuzz::Check(stream.ReadPosition() <= stream.TotalLength(),
+                     "reads stay within the message");
     return values;
 }
 

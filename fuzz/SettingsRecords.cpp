@@ -8,10 +8,10 @@
 #include "fuzz/FuzzSupport.h"
 #include "scanner/records/BlockPageList.h"
 #include "scanner/records/DatabaseInfo.h"
-#include "scanner/records/ProtocolThreatCounts.h"
 #include "scanner/records/HttpSettings.h"
 #include "scanner/records/MailSettings.h"
 #include "scanner/records/PluginSettings.h"
+#include "scanner/records/ProtocolThreatCounts.h"
 #include "scanner/records/ProxySettings.h"
 #include "scanner/records/ResultActionTable.h"
 #include "scanner/records/ResultPageMappings.h"
@@ -66,10 +66,10 @@ void CheckRecord(MessageStream& stream) {
 }
 
 const std::vector<std::function<void(MessageStream&)>> kRecords = {
-    CheckRecord<qnd::PluginSettings>,     CheckRecord<qnd::HttpSettings>,
-    CheckRecord<qnd::MailSettings>,       CheckRecord<qnd::ResultActionTable>,
-    CheckRecord<qnd::ScanOptions>,        CheckRecord<qnd::ProxySettings>,
-    CheckRecord<qnd::ResultPageMappings>, CheckRecord<qnd::ThreatCountMap>,
+    CheckRecord<qnd::PluginSettings>,       CheckRecord<qnd::HttpSettings>,
+    CheckRecord<qnd::MailSettings>,         CheckRecord<qnd::ResultActionTable>,
+    CheckRecord<qnd::ScanOptions>,          CheckRecord<qnd::ProxySettings>,
+    CheckRecord<qnd::ResultPageMappings>,   CheckRecord<qnd::ThreatCountMap>,
     CheckRecord<qnd::ProtocolThreatCounts>, CheckRecord<qnd::BlockPageList>,
     CheckRecord<qnd::DatabaseInfo>,
 };

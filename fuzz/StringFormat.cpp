@@ -28,8 +28,8 @@ int FormatWithFixedArguments(int (*format)(Target&, const CharT*, ...), Target& 
                              const CharT* text) {
     const void* p = kArgument;
     const double r = kReal;
-    return format(target, text, r, r, r, r, r, r, r, r, p, p, p, p, p, p, p, p, p, p, p, p, p, p,
-                  p, p, p, p, p, p, p, p, p, p);
+    return format(target, text, r, r, r, r, r, r, r, r, p, p, p, p, p, p, p, p, p, p, p, p, p, p, p,
+                  p, p, p, p, p, p, p, p, p);
 }
 
 template <typename CharT, typename Target>
@@ -39,7 +39,7 @@ void CheckFormat(int (*format)(Target&, const CharT*, ...), const Target& text) 
     if (length < 0) {
         Check(target == Target(1, CharT('k')), "a refused format leaves the target alone");
     }
-    for (const char* refused : {"%n", "%-5ln", "%hn", "%q", "%*.*y"}) {
+    for (const char* refused : {"%n", "%-5ln", "%hn", "%q", "%.3y"}) {
         Target prefixed;
         for (const char* c = refused; *c != 0; ++c) {
             prefixed += CharT(*c);
@@ -51,8 +51,9 @@ void CheckFormat(int (*format)(Target&, const CharT*, ...), const Target& text) 
 }
 
 bool FitsTheArgumentList(std::string_view format) {
-    // Huge widths and precisions are a known, separately tracked fault of the formatter.
-    bool longNumber = false;
+    // Huge widths and precisions are a known, separately tracked fault of the formatter; "*"
+    // would take one from a pointer of the list.
+    bool longNumber = format.find('*') != format.npos;
     size_t digits = 0;
     for (const char c : format) {
         digits = c >= '0' && c <= '9' ? digits + 1 : 0;

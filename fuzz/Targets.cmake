@@ -1,5 +1,5 @@
-# Every fuzz target: its source in fuzz/ and what it links; qnd_fuzz_prefix starts its name. The fuzz build makes libFuzzer
-# programs of them; the normal build makes regression replays of the same sources.
+# Every fuzz target: its source in fuzz/ and what it links; qnd_fuzz_prefix starts its name.
+# The fuzz build makes libFuzzer programs of them; the normal build, replays of the same sources.
 find_package(pugixml REQUIRED)
 
 qnd_fuzz_target(MessageStream qnd_host)
@@ -17,15 +17,11 @@ include(${PROJECT_SOURCE_DIR}/console/resources/ConsoleResources.cmake)
 qnd_fuzz_target(ConsoleStateModel qnd_console)
 qnd_console_resources(${qnd_fuzz_prefix}ConsoleStateModel)
 
-# Through the stand-in host, with the component library it loads.
-qnd_fuzz_target(ConsoleMessages qnd_host_standin)
-add_dependencies(${qnd_fuzz_prefix}ConsoleMessages QndEng)
-target_compile_definitions(${qnd_fuzz_prefix}ConsoleMessages PRIVATE
-    QND_ENGINE_LIBRARY="$<TARGET_FILE:QndEng>")
-foreach(filter HttpFilter Pop3Filter)
-    qnd_fuzz_target(${filter} qnd_host_standin)
-    add_dependencies(${qnd_fuzz_prefix}${filter} QndEng qnd_standin_engine)
-    target_compile_definitions(${qnd_fuzz_prefix}${filter} PRIVATE
+# Through the stand-in host, with the component and the stand-in engine it loads.
+foreach(name ConsoleMessages HttpFilter Pop3Filter)
+    qnd_fuzz_target(${name} qnd_host_standin)
+    add_dependencies(${qnd_fuzz_prefix}${name} QndEng qnd_standin_engine)
+    target_compile_definitions(${qnd_fuzz_prefix}${name} PRIVATE
         QND_ENGINE_LIBRARY="$<TARGET_FILE:QndEng>"
         QND_STANDIN_ENGINE="$<TARGET_FILE:qnd_standin_engine>")
 endforeach()

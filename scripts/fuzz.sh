@@ -18,13 +18,19 @@ while (($#)); do
     esac
 done
 
+if ! command -v clang++ >/dev/null; then
+    echo "clang is missing: scripts/test.sh installs what the builds need"
+    exit 1
+fi
 build_dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQND_FUZZ=ON >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" --target qnd_fuzz_all
 
 if ((${#targets[@]} == 0)); then
-    for program in "$build_dir"/fuzz/fuzz_*; do
-        targets+=("${program##*/fuzz_}")
+    for source in fuzz/*.cpp; do
+        name=${source##*/}
+        name=${name%.cpp}
+        [[ -x $build_dir/fuzz/fuzz_$name ]] && targets+=("$name")
     done
 fi
 

@@ -34,8 +34,8 @@ const char16_t* MonthName(uint16_t month) {
 }
 
 bool IsValid(const SystemTime& t) {
-    return IsMonth(t.month) && t.day >= 1 && t.day <= DaysInMonth(t.month, t.year) &&
-           t.hour < 24 && t.minute < 60 && t.second < 60 && t.milliseconds < 1000;
+    return IsMonth(t.month) && t.day >= 1 && t.day <= DaysInMonth(t.month, t.year) && t.hour < 24 &&
+           t.minute < 60 && t.second < 60 && t.milliseconds < 1000;
 }
 
 int64_t MillisecondsOfDay(const SystemTime& t) {
