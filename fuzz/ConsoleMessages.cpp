@@ -70,7 +70,7 @@ struct LinkedComponent {
         host.Offer(communications);
         host.Offer(permissions);
         host.Offer(udb);
-        admin = Connect(50, {0, 1, 2, 3, 4});
+        admin = Connect(50, {0, 1, 2});
         viewer = Connect(60, {0});
         std::atexit([] { Instance().host.Stop(); });
     }

@@ -149,7 +149,8 @@ TEST_F(RegistryTest, KeyRecordWithoutANameIsDroppedAndTheRestLoadsAndSavesAgain)
     EXPECT_EQ(ReadDword(u"Software\\Kept", u"Value"), 4u);
     EXPECT_EQ(RegistryOpenKey(RegistryCurrentUser(), u"Software\\Added", &key), kRegistrySuccess);
     RegistryCloseKey(key);
-    EXPECT_EQ(ReadWholeFile(folder_ / "found").find("O\0r\0p\0h\0a\0n"), std::string::npos);
+    const std::string orphan("O\0r\0p\0h\0a\0n\0", 12);
+    EXPECT_EQ(ReadWholeFile(folder_ / "found").find(orphan), std::string::npos);
 }
 
 TEST_F(RegistryTest, HandlesAndDeletionFollowTheWindowsRules) {
