@@ -43,12 +43,17 @@ run_target() {
     local corpus=$build_dir/corpus/$name findings=$build_dir/findings/$name
     rm -rf "$findings"
     mkdir -p "$corpus" "$findings"
+    # A target may give libFuzzer flags of its own in fuzz/<name>.flags. Those that run the
+    # stand-in host's threads turn off the check for leaks after each input: LeakSanitizer's
+    # stop-the-world pass crashes now and then among many threads (a fault of the run-time).
+    local flags=()
+    [[ -f fuzz/$name.flags ]] && read -r -a flags <"fuzz/$name.flags"
     local seeds=()
     for folder in fuzz/corpus/"$name" "$build_dir"/seeds/"$name"; do
         [[ -d $folder ]] && seeds+=("$folder")
     done
     if "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 \
-        -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "${seeds[@]}" \
+        -artifact_prefix="$findings/" -print_final_stats=1 "${flags[@]}" "$corpus" "${seeds[@]}" \
         >"$build_dir/fuzz-$name.log" 2>&1; then
         echo "fuzz $name: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
             "$build_dir/fuzz-$name.log" | grep -o '[0-9]*$' || echo '?') runs)"
