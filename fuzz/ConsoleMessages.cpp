@@ -1,11 +1,8 @@
 // Console messages as the engine receives them from the host's console link, from a console
 // with every right and from a view-only one: whatever they hold, nothing is written outside
 // the component's folder and no settings-store handle stays open.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,19 +42,10 @@ std::map<std::string, std::string> FilesOutside(const fs::path& folder,
     return files;
 }
 
-// The component loaded from a scratch folder as the host loads it, with two consoles linked.
-// Made once and never destroyed, as the host's threads may still run while statics are
-// destroyed; the host stops at exit.
+// The component loaded from a scratch folder as the host loads it, with two consoles linked;
+// the host stops when it is destroyed, before the fakes go.
 struct LinkedComponent {
-    static LinkedComponent& Instance() {
-        static LinkedComponent& component = *new LinkedComponent;
-        return component;
-    }
-
     LinkedComponent() {
-        char pattern[] = "/tmp/qnd-fuzz-console-XXXXXX";
-        Check(mkdtemp(pattern) != nullptr, "a scratch folder");
-        root = pattern;
         ::setenv("QND_PROTECTION_KEY_FILE", (root / "keys/protection.key").c_str(), 1);
         fs::create_directories(module());
         std::ofstream(root / "outside.html") << "<p>outside</p>";
@@ -72,8 +60,8 @@ struct LinkedComponent {
         host.Offer(udb);
         admin = Connect(50, {0, 1, 2});
         viewer = Connect(60, {0});
-        std::atexit([] { Instance().host.Stop(); });
     }
+    ~LinkedComponent() { host.Stop(); }
 
     fs::path module() const { return root / "module"; }
     std::map<std::string, std::string> Outside() const {
@@ -91,7 +79,9 @@ struct LinkedComponent {
         return peer;
     }
 
-    fs::path root;
+    // First, so that it goes last.
+    qnd::fuzz::ScratchFolder folder;
+    const fs::path root = folder.Path();
     qnd::FakeHost host;
     qnd::LoggingFake logging;
     qnd::SettingsStoreFake store;
@@ -111,7 +101,8 @@ constexpr uint16_t kCodes[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    LinkedComponent& component = LinkedComponent::Instance();
+    // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
+    static LinkedComponent component;
     static const auto outside = component.Outside();
 
     qnd::fuzz::FuzzInput input(data, size);

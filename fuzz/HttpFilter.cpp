@@ -42,7 +42,8 @@ qnd::HttpExchange ExchangeFrom(qnd::fuzz::FuzzInput& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Proxy& proxy = *new Proxy;
+    // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
+    static Proxy proxy;
     qnd::fuzz::FuzzInput input(data, size);
     const auto id = proxy.driver.Open(ExchangeFrom(input));
     Check(proxy.driver.WaitClosed(id), "the connection ends");

@@ -1,12 +1,8 @@
 // For the filter targets: the component and the stand-in engine laid out in a scratch folder as
 // installed, with valid signature bases, loaded through the stand-in host with the fakes its
-// start uses and the filter host given, and started. Made once per process and never destroyed,
-// as the host's threads may still run while statics are destroyed; the host stops at exit.
+// start uses and the filter host given, and started; it stops when destroyed, before the fakes go.
 #pragma once
 
-#include <stdlib.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,9 +27,7 @@ class InstalledComponent {
     template <typename... Interfaces>
     explicit InstalledComponent(Interfaces&... filterHost) {
         namespace fs = std::filesystem;
-        char pattern[] = "/tmp/qnd-fuzz-installed-XXXXXX";
-        Check(mkdtemp(pattern) != nullptr, "a scratch folder");
-        const fs::path root = pattern;
+        const fs::path& root = folder_.Path();
         ::setenv("QND_PROTECTION_KEY_FILE", (root / "protection.key").c_str(), 1);
         fs::create_directories(root / "Bin");
         fs::create_directories(root / "Bases");
@@ -49,10 +43,16 @@ class InstalledComponent {
         }
         host.Start();
         statistics.AssignCounterIds(100);
-        stopAtExit_ = this;
-        std::atexit([] { stopAtExit_->host.Stop(); });
     }
+    ~InstalledComponent() { host.Stop(); }
+    InstalledComponent(const InstalledComponent&) = delete;
+    InstalledComponent& operator=(const InstalledComponent&) = delete;
 
+  private:
+    // First, so that it goes last.
+    ScratchFolder folder_;
+
+  public:
     FakeHost host;
     SettingsStoreFake store;
     LoggingFake logging;
@@ -62,9 +62,6 @@ class InstalledComponent {
     HostCommunicationsFake communications;
     PermissionsFake permissions;
     UdbFake udb;
-
-  private:
-    static inline InstalledComponent* stopAtExit_ = nullptr;
 };
 
 }  // namespace qnd::fuzz

@@ -42,7 +42,8 @@ qnd::Pop3SessionScript SessionFrom(qnd::fuzz::FuzzInput& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Proxy& proxy = *new Proxy;
+    // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
+    static Proxy proxy;
     qnd::fuzz::FuzzInput input(data, size);
     qnd::Pop3Download download(proxy.pop3Host, SessionFrom(input));
     // Most sessions end their last message by then; the client leaves either way.

@@ -1,7 +1,5 @@
 // The registry file as it is found on disk: a file that loads is saved again on the next change,
 // and what was saved loads again to the same tree and saves to the same bytes.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -16,12 +14,8 @@ namespace {
 using qnd::fuzz::Check;
 
 std::string ScratchFile() {
-    static const std::string file = [] {
-        char folder[] = "/tmp/qnd-fuzz-registry-XXXXXX";
-        Check(mkdtemp(folder) != nullptr, "a scratch folder");
-        return std::string(folder) + "/registry";
-    }();
-    return file;
+    static const qnd::fuzz::ScratchFolder folder;
+    return (folder.Path() / "registry").string();
 }
 
 std::string ReadFile(const std::string& path) {
