@@ -1,6 +1,5 @@
 #include "console/ConsoleStateModel.h"
 
-#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -13,17 +12,14 @@
 namespace qnd {
 namespace {
 
-std::u16string_view TextOrEmpty(const char16_t* text) {
-    return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+MessageStream MessageTo(uint16_t code) {
+    MessageStream stream;
+    stream.SetMessageCode(code);
+    return stream;
 }
 
 // The registry of this module holds the links to the engine.
-void SendToEngine(uint16_t code, std::initializer_list<std::u16string_view> texts) {
-    MessageStream stream;
-    stream.SetMessageCode(code);
-    for (const std::u16string_view text : texts) {
-        stream.WriteWideString(text);
-    }
+void SendToEngine(const MessageStream& stream) {
     BroadcastToConsoles(stream);
 }
 
@@ -84,6 +80,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
                 state.Rights = full.Rights;
             });
             CreateControlPanelEntry(*this);
+            answers_.Arrived(code, 0);
             return 0;
         }
         case kMessageStatistics: {
@@ -121,19 +118,36 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
             ShowOrCreatePanel(*this);
             return 0;
         }
-        case kMessageBlockPageSaved:
-            return static_cast<intptr_t>(stream.ReadUInt32());
+        case kMessageBlockPageSaved: {
+            const uint32_t saved = stream.ReadUInt32();
+            answers_.Arrived(code, saved);
+            return static_cast<intptr_t>(saved);
+        }
         default:
             return 0;
     }
 }
 
-void ConsoleStateModel::SaveBlockPage(const char16_t* name, const char16_t* html) {
-    SendToEngine(kMessageSaveBlockPage, {TextOrEmpty(name), TextOrEmpty(html)});
+bool ConsoleStateModel::SaveBlockPage(std::u16string_view name, std::u16string_view html) {
+    MessageStream save = MessageTo(kMessageSaveBlockPage);
+    save.WriteWideString(name);
+    save.WriteCountedWideString(html);
+    const EngineAnswers::Ticket ticket = answers_.Expect(kMessageBlockPageSaved);
+    SendToEngine(save);
+    return answers_.Wait(ticket, answerTimeout_).value_or(0) != 0;
 }
 
-void ConsoleStateModel::DeleteBlockPage(const char16_t* name) {
-    SendToEngine(kMessageDeleteBlockPage, {TextOrEmpty(name)});
+bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {
+    MessageStream remove = MessageTo(kMessageDeleteBlockPage);
+    remove.WriteWideString(name);
+    const EngineAnswers::Ticket ticket = answers_.Expect(kMessageFullState);
+    SendToEngine(remove);
+    SendToEngine(MessageTo(kMessageStateRequest));
+    if (!answers_.Wait(ticket, answerTimeout_)) {
+        return false;
+    }
+    const WriteLockGuard lock(lock_);
+    return !state_.Settings.Http.BlockPages.Pages.Contains(name);
 }
 
 void ConsoleStateModel::SetDataListAvailable() {

@@ -3,10 +3,12 @@
 // message. It is also the console's block-page store on the server.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "console/BlockPageStore.h"
 #include "console/ConsoleState.h"
+#include "console/EngineAnswers.h"
 #include "framework/host/ComponentCommunicationsRecord.h"
 #include "framework/host/MessageStream.h"
 #include "framework/util/ReadWriteLock.h"
@@ -23,7 +25,11 @@ class ConsoleStateModel : public BlockPageStore {
     // The module's instance, made on first use.
     static ConsoleStateModel& Instance();
 
-    ConsoleStateModel() = default;
+    // How long a block-page request waits for the engine's answer.
+    static constexpr std::chrono::milliseconds kEngineAnswerTimeout{10000};
+
+    explicit ConsoleStateModel(std::chrono::milliseconds answerTimeout = kEngineAnswerTimeout)
+        : answerTimeout_(answerTimeout) {}
     ConsoleStateModel(const ConsoleStateModel&) = delete;
     ConsoleStateModel& operator=(const ConsoleStateModel&) = delete;
 
@@ -32,9 +38,11 @@ class ConsoleStateModel : public BlockPageStore {
     // changes nothing and posts nothing. Takes the lock.
     void HandleEngineMessage(ConnectionId connection, MessageStream& stream);
 
-    // Sends messages 200 and 202 to the engine; nothing waits for the answer.
-    void SaveBlockPage(const char16_t* name, const char16_t* html) override;
-    void DeleteBlockPage(const char16_t* name) override;
+    // Sends message 200, the text length-counted, and waits for the engine's 201.
+    bool SaveBlockPage(std::u16string_view name, std::u16string_view html) override;
+    // Sends message 202, then a state request, and waits for the full state: the engine
+    // answers the two in order, so that state shows whether the page is gone.
+    bool DeleteBlockPage(std::u16string_view name) override;
 
     // Takes the lock.
     void SetDataListAvailable();
@@ -55,6 +63,8 @@ class ConsoleStateModel : public BlockPageStore {
 
     ReadWriteLock lock_;
     ConsoleState state_;
+    std::chrono::milliseconds answerTimeout_;
+    EngineAnswers answers_;
 };
 
 }  // namespace qnd

@@ -67,4 +67,31 @@ inline MessageStream Message(uint16_t code) {
     return stream;
 }
 
+// A full state with the rights to the panel, to settings (0) and to updates (5).
+inline MessageStream FullStateMessage(uint32_t panelRight,
+                                      const PluginSettings& settings = ChangedSettings()) {
+    MessageStream stream = Message(1);
+    stream.WriteByte(1);
+    stream.WriteByte(1);
+    stream.WriteByte(0);
+    for (const char16_t* text :
+         {u"8.1.0.1", u"C:\\Q\\Bin", u"C:\\Q\\Up", u"C:\\Q\\Bases", u"C:\\Q\\Bases\\Temp"}) {
+        stream.WriteWideString(text);
+    }
+    stream.WriteUInt32(2);
+    stream.WriteUInt32(12);
+    stream.WriteByte(1);
+    stream.WriteUInt32(64);
+    stream.WriteUInt32(32);
+    stream.WriteUInt32(4321);
+    const auto date = DateBytes(2023, 1, 2);
+    stream.WriteBytes(date.data(), 16);
+    settings.Write(stream);
+    WriteStatisticsBlock(stream, u"Idle", 2024);
+    stream.WriteUInt32(panelRight);
+    stream.WriteUInt32(0);
+    stream.WriteUInt32(5);
+    return stream;
+}
+
 }  // namespace qnd::test
