@@ -30,6 +30,7 @@ std::vector<std::u16string> ReadAll(MessageStream& stream) {
                     values.push_back(std::u16string(1, static_cast<char16_t>(stream.ReadUInt32())));
                     break;
                 case MessageStream::kTagNarrowString:
+                case MessageStream::kTagCountedWideString:
                     values.push_back(stream.ReadWideString());
                     break;
                 case MessageStream::kTagWideString:

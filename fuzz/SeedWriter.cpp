@@ -76,6 +76,7 @@ void MessageStreams(const fs::path& root) {
     stream.WriteUInt32(0x12345678);
     stream.WriteNarrowString("narrow");
     stream.WriteWideString(u"wide \u00e9");
+    stream.WriteCountedWideString(std::u16string(u"counted\0units", 13));
     const uint8_t bytes[3] = {1, 2, 3};
     stream.WriteBytes(bytes, 3);
     seeds.Write("every-tag", 7, Whole(stream));
@@ -109,7 +110,7 @@ void Records(const fs::path& root) {
     console.Write("settings-view-only", 0x83, PayloadOf(settings));
     qnd::MessageStream page;
     page.WriteWideString(u"Saved.html");
-    page.WriteWideString(u"<p>saved</p>");
+    page.WriteCountedWideString(u"<p>saved</p>");
     console.Write("save-page", 4, Payload(page));
     qnd::MessageStream name;
     name.WriteWideString(u"..\\outside.html");
