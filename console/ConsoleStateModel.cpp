@@ -24,19 +24,10 @@ void SendToEngine(const MessageStream& stream) {
 }
 
 void DeleteEventCopy(uintptr_t, intptr_t second) {
-    delete reinterpret_cast<MessageStream*>(second);
+    delete reinterpret_cast<UpdateEventCopy*>(second);
 }
 
-// The copy of an update event that travels with the window message; null when no memory.
-std::unique_ptr<MessageStream> CopyOfMessage(const MessageStream& stream) {
-    try {
-        return std::make_unique<MessageStream>(stream.Data(), stream.TotalLength());
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void PostToPanel(uint16_t code, intptr_t value, std::unique_ptr<MessageStream> eventCopy) {
+void PostToPanel(uint16_t code, intptr_t value, std::unique_ptr<UpdateEventCopy> eventCopy) {
     if (eventCopy != nullptr) {
         value = reinterpret_cast<intptr_t>(eventCopy.get());
     }
@@ -60,17 +51,44 @@ void ConsoleStateModel::Change(Modify modify) {
     modify(state_);
 }
 
+template <class Modify>
+void ConsoleStateModel::ChangeStatistics(Modify modify) {
+    const WriteLockGuard lock(lock_);
+    modify(state_);
+    NoteStatisticsChanged();
+}
+
+bool ConsoleStateModel::TakeStatisticsChange(uint64_t arrival) {
+    if (arrival <= statisticsChange_) {
+        return false;
+    }
+    statisticsChange_ = arrival;
+    return true;
+}
+
+std::unique_ptr<UpdateEventCopy> ConsoleStateModel::CopyOfEvent(const MessageStream& stream) {
+    std::unique_ptr<UpdateEventCopy> copy;
+    try {
+        copy.reset(new UpdateEventCopy{MessageStream(stream.Data(), stream.TotalLength())});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    const WriteLockGuard lock(lock_);
+    copy->arrival = ++arrivals_;
+    return copy;
+}
+
 void ConsoleStateModel::HandleEngineMessage(ConnectionId, MessageStream& stream) {
     const uint16_t code = stream.GetMessageCode();
     const intptr_t value = Apply(code, stream);
-    PostToPanel(code, value, code == kMessageUpdateEvent ? CopyOfMessage(stream) : nullptr);
+    PostToPanel(code, value, code == kMessageUpdateEvent ? CopyOfEvent(stream) : nullptr);
 }
 
 intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
     switch (code) {
         case kMessageFullState: {
             const FullState full = FullState::Read(stream);
-            Change([&full](ConsoleState& state) {
+            ChangeStatistics([&full](ConsoleState& state) {
                 state.Engine = full.Engine;
                 state.Configuration = full.Configuration;
                 state.Database = full.Database;
@@ -85,7 +103,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         }
         case kMessageStatistics: {
             const StatisticsBlock block = StatisticsBlock::Read(stream);
-            Change([&block](ConsoleState& state) {
+            ChangeStatistics([&block](ConsoleState& state) {
                 state.Activity = block.Activity;
                 state.Database.BasesDate = block.BasesDate;
             });
@@ -99,7 +117,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         }
         case kMessageDatabaseInfo: {
             const DatabaseInfo database = DatabaseInfo::Read(stream);
-            Change([&database](ConsoleState& state) { state.Database = database; });
+            ChangeStatistics([&database](ConsoleState& state) { state.Database = database; });
             return 0;
         }
         case kMessageUpdateEvent:
@@ -108,7 +126,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
             return 0;
         case kMessageUpdateFinished: {
             const UpdateFinished finished = UpdateFinished::Read(stream);
-            Change(
+            ChangeStatistics(
                 [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; });
             return static_cast<intptr_t>(finished.Result);
         }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "console/BlockPageStore.h"
 #include "console/ConsoleState.h"
@@ -16,9 +17,16 @@
 namespace qnd {
 
 // Posted to the panel after each engine message: the first parameter is the message code; the
-// second is, for 101, a MessageStream* copy of the message that the panel deletes, for 102 the
-// update result, for 201 the saved flag, else 0.
+// second is, for 101, an UpdateEventCopy* that the panel deletes, for 102 the update result, for
+// 201 the saved flag, else 0.
 inline constexpr uint32_t kEngineReportWindowMessage = 2023;
+
+// The copy of an update event that travels to the panel, and its place among the model's
+// changes to the statistics when it arrived.
+struct UpdateEventCopy {
+    MessageStream message;
+    uint64_t arrival = 0;
+};
 
 class ConsoleStateModel : public BlockPageStore {
   public:
@@ -54,15 +62,31 @@ class ConsoleStateModel : public BlockPageStore {
     // The caller holds the lock.
     ConsoleState& State() { return state_; }
 
+    // The statistics (the activity and the databases' date) change on the data thread at once
+    // and on the window thread when an update-event copy is applied there, later. Each change
+    // and each copy takes the next place as it arrives, so that a copy applied after a newer
+    // change leaves that change in place. The caller holds the lock for both.
+    void NoteStatisticsChanged() { statisticsChange_ = ++arrivals_; }
+    // True, and the statistics now stand at that place, when the copy that arrived there is
+    // newer than what they hold.
+    bool TakeStatisticsChange(uint64_t arrival);
+
   private:
     // Reads the message's values and applies them; the second parameter of the window message.
     intptr_t Apply(uint16_t code, MessageStream& stream);
     // Applies under the lock.
     template <class Modify>
     void Change(Modify modify);
+    // Applies under the lock and notes a change to the statistics.
+    template <class Modify>
+    void ChangeStatistics(Modify modify);
+    // A copy of the update event with its place; null when no memory. Takes the lock.
+    std::unique_ptr<UpdateEventCopy> CopyOfEvent(const MessageStream& stream);
 
     ReadWriteLock lock_;
     ConsoleState state_;
+    uint64_t arrivals_ = 0;
+    uint64_t statisticsChange_ = 0;
     std::chrono::milliseconds answerTimeout_;
     EngineAnswers answers_;
 };

@@ -270,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A panel that records the editor's answers from the engine.
 class RecordingPanel : public Window {
   public:
+    RecordingPanel() { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
         if (message == kEngineReportWindowMessage) {
             reports.emplace_back(first, second);

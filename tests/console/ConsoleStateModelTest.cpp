@@ -33,67 +33,18 @@ void PrintTo(const Posted& posted, std::ostream* out) {
 // Records what reaches it and keeps the update-event copies it is handed, as the panel owns them.
 class RecordingPanel : public Window {
   public:
+    RecordingPanel() { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
         if (message == kEngineReportWindowMessage && first == 101 && second != 0) {
-            eventCopies.emplace_back(reinterpret_cast<MessageStream*>(second));
+            eventCopies.emplace_back(reinterpret_cast<UpdateEventCopy*>(second));
             second = 1;
         }
         posted.push_back({message, first, second});
         return 0;
     }
     std::vector<Posted> posted;
-    std::vector<std::unique_ptr<MessageStream>> eventCopies;
+    std::vector<std::unique_ptr<UpdateEventCopy>> eventCopies;
 };
-
-MessageStream StatisticsMessage() {
-    MessageStream stream = Message(4);
-    WriteStatisticsBlock(stream, u"Updating...", 2025);
-    return stream;
-}
-
-MessageStream SettingsMessage() {
-    MessageStream stream = Message(5);
-    ChangedSettings().Write(stream);
-    return stream;
-}
-
-MessageStream DatabaseMessage() {
-    MessageStream stream = Message(10);
-    stream.WriteUInt32(777);
-    const auto date = DateBytes(2026, 3, 4);
-    stream.WriteBytes(date.data(), 16);
-    return stream;
-}
-
-MessageStream UpdateEventMessage() {
-    MessageStream stream = Message(101);
-    stream.WriteUInt32(3);
-    WriteStatisticsBlock(stream, u"Updating...", 2025);
-    stream.WriteUInt32(9);
-    stream.WriteWideString(u"daily.avc");
-    return stream;
-}
-
-MessageStream UpdateFinishedMessage() {
-    MessageStream stream = Message(102);
-    stream.WriteUInt32(0);
-    stream.WriteWideString(u"Finished signature updates");
-    return stream;
-}
-
-MessageStream EngineStatusMessage() {
-    MessageStream stream = Message(103);
-    stream.WriteByte(1);
-    stream.WriteByte(0);
-    stream.WriteByte(1);
-    return stream;
-}
-
-MessageStream SavedMessage(uint32_t saved) {
-    MessageStream stream = Message(201);
-    stream.WriteUInt32(saved);
-    return stream;
-}
 
 // The message as it would arrive with its last byte missing.
 MessageStream CutShort(const MessageStream& stream) {
@@ -257,7 +208,7 @@ TEST_F(ConsoleStateModelTest, UpdateEventHandsThePanelACopyOfTheWholeMessage) {
     const MessageStream sent = UpdateEventMessage();
     EXPECT_EQ(Handle(sent), (std::vector<Posted>{{2023, 101, 1}}));
     ASSERT_EQ(panel->eventCopies.size(), 1u);
-    const MessageStream& copy = *panel->eventCopies[0];
+    const MessageStream& copy = panel->eventCopies[0]->message;
     ASSERT_EQ(copy.TotalLength(), sent.TotalLength());
     EXPECT_TRUE(std::equal(sent.Data(), sent.Data() + sent.TotalLength(), copy.Data()));
     EXPECT_EQ(copy.ReadPosition(), MessageStream::kHeaderSize);

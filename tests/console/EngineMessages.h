@@ -94,4 +94,62 @@ inline MessageStream FullStateMessage(uint32_t panelRight,
     return stream;
 }
 
+inline MessageStream StatisticsMessage() {
+    MessageStream stream = Message(4);
+    WriteStatisticsBlock(stream, u"Updating...", 2025);
+    return stream;
+}
+
+inline MessageStream SettingsMessage() {
+    MessageStream stream = Message(5);
+    ChangedSettings().Write(stream);
+    return stream;
+}
+
+inline MessageStream DatabaseMessage() {
+    MessageStream stream = Message(10);
+    stream.WriteUInt32(777);
+    const auto date = DateBytes(2026, 3, 4);
+    stream.WriteBytes(date.data(), 16);
+    return stream;
+}
+
+inline MessageStream UpdateEventWithStatus(const std::u16string& status) {
+    MessageStream stream = Message(101);
+    stream.WriteUInt32(3);
+    WriteStatisticsBlock(stream, status, 2025);
+    stream.WriteUInt32(9);
+    stream.WriteWideString(u"daily.avc");
+    return stream;
+}
+
+inline MessageStream UpdateFinishedWithText(const std::u16string& text) {
+    MessageStream stream = Message(102);
+    stream.WriteUInt32(0);
+    stream.WriteWideString(text);
+    return stream;
+}
+
+inline MessageStream UpdateEventMessage() {
+    return UpdateEventWithStatus(u"Updating...");
+}
+
+inline MessageStream UpdateFinishedMessage() {
+    return UpdateFinishedWithText(u"Finished signature updates");
+}
+
+inline MessageStream EngineStatusMessage() {
+    MessageStream stream = Message(103);
+    stream.WriteByte(1);
+    stream.WriteByte(0);
+    stream.WriteByte(1);
+    return stream;
+}
+
+inline MessageStream SavedMessage(uint32_t saved) {
+    MessageStream stream = Message(201);
+    stream.WriteUInt32(saved);
+    return stream;
+}
+
 }  // namespace qnd::test
