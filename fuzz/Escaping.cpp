@@ -2,6 +2,7 @@
 // parses back to the same text, and hex turns into bytes within the buffer given.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -42,7 +43,12 @@ void CheckXmlRoundTrip(const std::string& text) {
     const pugi::xml_parse_result result =
         parsed.load_buffer(document.data(), document.size(),
                            pugi::parse_escapes | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-    if (text.find('\0') == text.npos) {
+    // XML carries characters, and no control character but tab, line feed and carriage return,
+    // so only such valid UTF-8 can read back the same.
+    const bool xmlCharacters = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+    });
+    if (xmlCharacters && qnd::WideToUtf8(qnd::Utf8ToWide(text)) == text) {
         Check(bool(result), "escaped text parses as XML");
         Check(parsed.child("a").attribute("v").value() == text, "escaped attribute reads back");
         Check(parsed.child("a").text().get() == text, "escaped content reads back");
