@@ -92,7 +92,9 @@ class RegistryFileReader {
             return false;
         }
         text.resize(data.size() / 2);
-        std::memcpy(text.data(), data.data(), data.size());
+        if (!data.empty()) {  // an empty vector's data() may be null, which memcpy must not get
+            std::memcpy(text.data(), data.data(), data.size());
+        }
         return true;
     }
     bool AtEnd() const { return at_ == bytes_.size(); }
@@ -100,7 +102,9 @@ class RegistryFileReader {
         if (count > bytes_.size() - at_) {
             return false;
         }
-        std::memcpy(target, bytes_.data() + at_, count);
+        if (count != 0) {  // the target of an empty read may be null
+            std::memcpy(target, bytes_.data() + at_, count);
+        }
         at_ += count;
         return true;
     }
@@ -243,7 +247,9 @@ class Registry {
         }
     }
 
-    // Builds the tree aside and takes it only when the whole file was well formed.
+    // Builds the tree aside and takes it only when the whole file was well formed. A key record
+    // without a name names no key: it and its values are dropped, as are values before the first
+    // key record (earlier saves wrote such), and the rest of the file loads.
     bool Parse(const std::string& bytes) {
         RegistryFileReader reader(bytes);
         std::string magic(sizeof kFileMagic - 1, '\0');
@@ -260,10 +266,12 @@ class Registry {
                 return false;
             }
             if (tag == 'K') {
-                key = WalkFrom(tree, SplitKeyPath(text), true);
-            } else if (tag == 'V' && key != nullptr && reader.Number(value.type) &&
-                       reader.Bytes(value.data)) {
-                key->values[text] = std::move(value);
+                const std::vector<std::u16string> path = SplitKeyPath(text);
+                key = path.empty() ? nullptr : WalkFrom(tree, path, true);
+            } else if (tag == 'V' && reader.Number(value.type) && reader.Bytes(value.data)) {
+                if (key != nullptr) {
+                    key->values[text] = std::move(value);
+                }
             } else {
                 return false;
             }
@@ -274,11 +282,11 @@ class Registry {
 
     static void Write(RegistryFileWriter& writer, const RegistryNode& node,
                       std::vector<std::u16string> path) {
-        if (!path.empty()) {
+        if (!path.empty()) {  // values above the roots have no key record to belong to
             writer.Key(JoinKeyPath(path));
-        }
-        for (const auto& [name, value] : node.values) {
-            writer.Value(name, value);
+            for (const auto& [name, value] : node.values) {
+                writer.Value(name, value);
+            }
         }
         for (const auto& [name, child] : node.keys) {
             path.push_back(name);

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ g++-multilib pkg-config googletest libgtest-dev libgmock-dev
           clang-format libicu-dev libssl-dev libcurl4-openssl-dev libpugixml-dev
-          libbenchmark-dev jq)
+          libbenchmark-dev jq clang libclang-rt-dev)
 
 missing=()
 for package in "${PACKAGES[@]}"; do
