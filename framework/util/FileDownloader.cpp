@@ -28,6 +28,7 @@ namespace {
 
 constexpr size_t kMaxMessageLength = 2000;
 
+// Taken when the module is loaded, which for the components is when the host starts them.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
 // A failure described by its own text.
