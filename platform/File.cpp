@@ -147,11 +147,10 @@ std::string TemporaryFolder() {
 }
 
 File CreateTemporaryFile(const std::string& prefix, std::string& pathOut) {
-    std::string name = TemporaryFolder() + prefix + "XXXXXX";
+    const std::string pattern = TemporaryFolder() + prefix + "XXXXXX";
+    std::string name = pattern;
     File file(::mkostemp(name.data(), O_CLOEXEC));
-    if (file.IsOpen()) {
-        pathOut = name;
-    }
+    pathOut = file.IsOpen() ? name : pattern;
     return file;
 }
 

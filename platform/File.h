@@ -63,7 +63,8 @@ class File {
 };
 
 // Creates a new empty file, mode 0600, named the prefix and six random characters in the
-// temporary folder; its native path goes to pathOut. Not open on failure.
+// temporary folder; its native path goes to pathOut. Not open on failure, and pathOut is then the
+// name it tried, with "XXXXXX" for the random characters.
 File CreateTemporaryFile(const std::string& prefix, std::string& pathOut);
 
 // $TMPDIR when it is set and not empty, else /tmp; with a trailing "/".

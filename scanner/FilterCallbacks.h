@@ -48,10 +48,13 @@ FilterSession StartFilterSession(const char16_t* filterName, const char16_t* ses
             begin(*context);
         }
         return context;
+    } catch (const std::exception& error) {
+        ScanPlugin::Instance().Log(kLogError, u"Exception in the %s session start: %S", filterName,
+                                   error.what());
     } catch (...) {
         ScanPlugin::Instance().Log(kLogError, u"Exception in the %s session start", filterName);
-        return nullptr;
     }
+    return nullptr;
 }
 
 inline void EndFilterSession(const char16_t* filterName, FilterSession session) {

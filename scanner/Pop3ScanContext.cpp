@@ -11,7 +11,6 @@
 #include "framework/util/MailHeader.h"
 #include "framework/util/SystemTime.h"
 #include "framework/util/TextConversion.h"
-#include "framework/util/TextReplace.h"
 #include "scanner/Pop3Filter.h"
 #include "scanner/Pop3Notice.h"
 #include "scanner/ScanPlugin.h"
@@ -23,12 +22,30 @@ namespace {
 constexpr double kCommandUnusable = 16;  // a command that would defeat scanning
 constexpr double kCommandCapabilities = 1;
 constexpr char16_t kRefusal[] = u"-ERR invalid command for scanning\r\n";
-constexpr char16_t kStartTls[] = u"STLS\r\n";
+// A capability line with its line end.
+constexpr std::u16string_view kStartTlsLine = u"STLS\r\n";
+constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr std::string_view kEndOfData = "\r\n.\r\n";
 // What a message without any line holds.
 constexpr std::string_view kEmptyMessage = ".\r\n";
 constexpr char kSpoolPrefix[] = "qnd";
 constexpr size_t kSendPieceBytes = 8192;
+
+// The text without the lines that are exactly the given one; every other line stays as it is.
+std::u16string WithoutLine(std::u16string_view text, std::u16string_view line) {
+    std::u16string kept;
+    size_t position = 0;
+    while (position < text.size()) {
+        const size_t end = text.find(kLineEnd, position);
+        const size_t next = end == std::u16string_view::npos ? text.size() : end + kLineEnd.size();
+        const std::u16string_view current = text.substr(position, next - position);
+        if (current != line) {
+            kept += current;
+        }
+        position = next;
+    }
+    return kept;
+}
 
 bool CommandIs(FilterConnection connection, double code) {
     const auto command = POP3FilterHost::ReadProperty(connection, FilterProperty::kPop3Command);
@@ -89,9 +106,9 @@ bool Pop3ScanContext::OnServerResponse(FilterConnection connection) {
     if (!ScanEnabled || !CommandIs(connection, kCommandCapabilities)) {
         return true;
     }
-    if (auto response = POP3FilterHost::ReadText(connection, FilterProperty::kPop3Response)) {
-        ReplaceAllW(*response, kStartTls, u"");
-        POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, *response);
+    if (const auto response = POP3FilterHost::ReadText(connection, FilterProperty::kPop3Response)) {
+        POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response,
+                                  WithoutLine(*response, kStartTlsLine));
     }
     return true;
 }
@@ -253,8 +270,9 @@ void Pop3ScanContext::SendDataFile(FilterConnection connection) {
 }
 
 void Pop3ScanContext::SendInfectedNotice(FilterConnection connection) {
-    std::string header(static_cast<size_t>(std::min<uint64_t>(held_, MailHeader::kMaxHeaderBytes)),
-                       '\0');
+    // A byte past the bound lets the reader tell whether the last field it reads ends there.
+    std::string header(
+        static_cast<size_t>(std::min<uint64_t>(held_, MailHeader::kMaxHeaderBytes + 1)), '\0');
     dataFile_.Seek(0);
     if (!dataFile_.ReadAll(header.data(), header.size())) {
         header.clear();

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ g++-multilib pkg-config googletest libgtest-dev libgmock-dev
-          clang-format libicu-dev libssl-dev libcurl4-openssl-dev libpugixml-dev)
+          clang-format libicu-dev libssl-dev libcurl4-openssl-dev libpugixml-dev
+          libbenchmark-dev jq)
 
 missing=()
 for package in "${PACKAGES[@]}"; do

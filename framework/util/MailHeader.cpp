@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/util/EncodedWords.h"
+#include "framework/util/TextConversion.h"
 #include "platform/WideChar.h"
 
 namespace qnd {
@@ -15,6 +15,10 @@ bool IsFieldName(std::string_view name) {
 
 bool IsControl(char16_t unit) {
     return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029;
+}
+
+bool IsFoldingBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 bool IsHighSurrogate(char16_t unit) {
@@ -32,19 +36,21 @@ MailHeader MailHeader::Read(std::string_view message) {
     size_t position = 0;
     while (position < block.size()) {
         size_t end = block.find('\n', position);
-        if (end == std::string_view::npos && cut) {
-            break;
+        if (end == std::string_view::npos) {
+            if (cut) {
+                break;
+            }
+            end = block.size();
         }
-        end = std::min(end, block.size());
         std::string_view line = block.substr(position, end - position);
         position = end + 1;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         if (line.empty()) {
-            break;
+            return header;
         }
-        if (line.front() == ' ' || line.front() == '\t') {
+        if (IsFoldingBlank(line.front())) {
             if (inField) {
                 header.fields_.back().second.append(line);
             }
@@ -56,6 +62,13 @@ MailHeader MailHeader::Read(std::string_view message) {
             header.fields_.emplace_back(line.substr(0, colon), line.substr(colon + 1));
         }
     }
+    // At the bound, the last field ends only where the next line visibly begins a new one.
+    if (cut && inField) {
+        const std::string_view rest = block.substr(position);
+        if (rest.empty() || IsFoldingBlank(rest.front())) {
+            header.fields_.pop_back();
+        }
+    }
     return header;
 }
 
@@ -64,7 +77,7 @@ std::optional<std::u16string> MailHeader::Field(std::string_view name) const {
         if (known.size() == name.size() && std::ranges::equal(known, name, [](char a, char b) {
                 return ToLowerAscii(a) == ToLowerAscii(b);
             })) {
-            return SanitizeHeaderText(DecodeHeaderText(raw), kMaxValueUnits);
+            return SanitizeHeaderText(Utf8ToWide(raw), kMaxValueUnits);
         }
     }
     return std::nullopt;
@@ -86,7 +99,7 @@ std::u16string SanitizeHeaderText(std::u16string_view text, size_t maxUnits) {
     clean = clean.substr(first, clean.find_last_not_of(u' ') + 1 - first);
     if (clean.size() > maxUnits) {
         clean.resize(maxUnits);
-        if (IsHighSurrogate(clean.back())) {
+        if (!clean.empty() && IsHighSurrogate(clean.back())) {
             clean.pop_back();
         }
     }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/util/MailHeader.h"
 #include "outside/host/POP3FilterHostFake.h"
 #include "outside/host/Pop3Download.h"
 #include "tests/scanner/InstalledComponentTest.h"
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Pop3CleanCase{"EndSplitAcrossChunks", 2, 31}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pop3FilterTest, AnInfectedMessageIsReplacedByTheNoticeWithItsDecodedFields) {
+TEST_F(Pop3FilterTest, AnInfectedMessageIsReplacedByTheNoticeWithItsFieldsAsWritten) {
     StartProxy();
     const std::string message = Message(
         "From: =?ISO-8859-1?Q?Andr=E9?= <andre@example.test>\r\nTo: bob@example.test\r\n"
@@ -163,7 +164,8 @@ TEST_F(Pop3FilterTest, AnInfectedMessageIsReplacedByTheNoticeWithItsDecodedField
         "see attachment\r\n" + EicarTestString());
     const std::string received = Pass(Chunks(message, 40));
     EXPECT_EQ(NoticeLines(received),
-              ExpectedNotice("Grüße  and more", "André <andre@example.test>", "bob@example.test"))
+              ExpectedNotice("=?UTF-8?B?R3LDvMOfZQ==?=  and more",
+                             "=?ISO-8859-1?Q?Andr=E9?= <andre@example.test>", "bob@example.test"))
         << received;
     EXPECT_EQ(statistics.ReadCounter(u"POP3 Infected"), 1u);
     EXPECT_EQ(statistics.ReadCounter(u"POP3 Scans"), 1u);
@@ -192,10 +194,19 @@ INSTANTIATE_TEST_SUITE_P(
     Headers, Pop3NoticeFields,
     ::testing::Values(
         NoticeCase{"Absent", "X-Other: 1", "[No Subject]", "[unknown]", "[unknown]"},
-        NoticeCase{"EncodedLineBreaks",
+        NoticeCase{"EncodedLineBreaksStayEncoded",
                    "Subject: =?utf-8?Q?hi=0D=0ABcc:_evil@x.test=0D=0A=0D=0A.=0D=0A?=\r\n"
                    "From: a\rb@x.test\r\nTo: =?utf-8?B?dG8NCkZyb206IGV2aWw=?=",
-                   "hiBcc: evil@x.test.", "ab@x.test", "toFrom: evil"},
+                   "=?utf-8?Q?hi=0D=0ABcc:_evil@x.test=0D=0A=0D=0A.=0D=0A?=", "ab@x.test",
+                   "=?utf-8?B?dG8NCkZyb206IGV2aWw=?="},
+        NoticeCase{"RawLineBreaksGo", "Subject: =?utf-8?Q?a?=\rBcc: x\r\nTo: y\rz",
+                   "=?utf-8?Q?a?=Bcc: x", "[unknown]", "yz"},
+        NoticeCase{"SubjectPastTheBound",
+                   "From: a@b.test\r\nSubject: " + std::string(MailHeader::kMaxHeaderBytes, 's'),
+                   "[No Subject]", "a@b.test", "[unknown]"},
+        NoticeCase{"SubjectInsideTheBound",
+                   "Subject: " + std::string(MailHeader::kMaxHeaderBytes - 64, 's') + "\r\nTo: t",
+                   std::string(MailHeader::kMaxValueUnits, 's'), "[unknown]", "t"},
         NoticeCase{"PlaceholdersStayText", "Subject: ${TO} ${VIRUS}\r\nTo: ${DATE}",
                    "${TO} ${VIRUS}", "[unknown]", "${DATE}"},
         NoticeCase{"Malformed", std::string("\x01\xFF garbage\r\n\tcont\r\n:\r\n", 22),
@@ -266,6 +277,40 @@ TEST_F(Pop3FilterTest, CommandsThatDefeatScanningAreRefusedAndStlsIsHidden) {
     EXPECT_EQ(download.FilterAnswers(), 1u);
 }
 
+struct CapabilityCase {
+    const char* name;
+    std::u16string response;
+    std::string received;
+};
+
+class Pop3Capabilities : public Pop3FilterTest,
+                         public ::testing::WithParamInterface<CapabilityCase> {};
+
+TEST_P(Pop3Capabilities, OnlyWholeStlsLinesAreHidden) {
+    StartProxy();
+    Pop3SessionScript script;
+    script.commands.push_back({1, GetParam().response, {}});
+    Pop3Download& download = Open(script);
+    ASSERT_TRUE(download.WaitReceivedEnd(".\r\n"));
+    EXPECT_EQ(download.Received(), GetParam().received);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Pop3Capabilities,
+    ::testing::Values(
+        CapabilityCase{"First", u"+OK\r\nSTLS\r\nUSER\r\nTOP\r\n.\r\n",
+                       "+OK\r\nUSER\r\nTOP\r\n.\r\n"},
+        CapabilityCase{"Last", u"+OK\r\nUSER\r\nSTLS\r\n.\r\n", "+OK\r\nUSER\r\n.\r\n"},
+        CapabilityCase{"Only", u"+OK\r\nSTLS\r\n.\r\n", "+OK\r\n.\r\n"},
+        CapabilityCase{"StartOfTheText", u"STLS\r\nTOP\r\n.\r\n", "TOP\r\n.\r\n"},
+        CapabilityCase{"WithPrefix", u"+OK\r\nX-STLS\r\nTOP\r\n.\r\n",
+                       "+OK\r\nX-STLS\r\nTOP\r\n.\r\n"},
+        CapabilityCase{"WithSuffix", u"+OK\r\nSTLSX\r\nTOP\r\n.\r\n",
+                       "+OK\r\nSTLSX\r\nTOP\r\n.\r\n"},
+        CapabilityCase{"WithArgument", u"+OK\r\nSTLS now\r\n.\r\n", "+OK\r\nSTLS now\r\n.\r\n"},
+        CapabilityCase{"LowerCase", u"+OK\r\nstls\r\nTOP\r\n.\r\n", "+OK\r\nstls\r\nTOP\r\n.\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Pop3FilterTest, WithPop3ScanningOffEverythingPassesUnscanned) {
     store.PutDword(kMail, u"ScanPOP3Protocol", 0);
     StartProxy();
@@ -289,6 +334,7 @@ TEST_F(Pop3FilterTest, AMessageThatCannotBeSpooledArrivesWholeAndUnscanned) {
     saved != nullptr ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR");
     EXPECT_EQ(received, kOk + message);
     EXPECT_EQ(LastScan().Calls, 0u);
+    EXPECT_TRUE(Logged(3, u"Data file /nonexistent-qnd-folder/qndXXXXXX failed to open"));
     EXPECT_TRUE(Logged(3, u"FilterMessageData: Failed to open or write file"));
 }
 

@@ -3,50 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "framework/util/EncodedWords.h"
 #include "framework/util/MailHeader.h"
 #include "framework/util/PlaceholderFill.h"
+#include "framework/util/TextConversion.h"
 
 namespace qnd {
 namespace {
-
-struct DecodeCase {
-    const char* name;
-    std::string raw;
-    std::u16string decoded;
-};
-
-class HeaderTextDecoding : public ::testing::TestWithParam<DecodeCase> {};
-
-TEST_P(HeaderTextDecoding, GivesTheCharacters) {
-    EXPECT_EQ(DecodeHeaderText(GetParam().raw), GetParam().decoded);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeaderTextDecoding,
-    ::testing::Values(
-        DecodeCase{"Plain", "Hello there", u"Hello there"},
-        DecodeCase{"RawUtf8",
-                   "Gr\xC3\xBC\xC3\x9F"
-                   "e",
-                   u"Grüße"},
-        DecodeCase{"BUtf8", "=?UTF-8?B?R3LDvMOfZQ==?=", u"Grüße"},
-        DecodeCase{"QUtf8", "=?utf-8?q?Gr=C3=BC=C3=9Fe_dir?=", u"Grüße dir"},
-        DecodeCase{"QLatin1", "=?ISO-8859-1?Q?caf=E9?=", u"café"},
-        DecodeCase{"QWindows1252", "=?windows-1252?Q?=80_5?=", u"€ 5"},
-        DecodeCase{"BLatin1", "=?iso-8859-1?B?6Q==?=", u"é"},
-        DecodeCase{"LanguageSuffix", "=?utf-8*en?Q?hi?=", u"hi"},
-        DecodeCase{"AdjacentWordsJoin", "=?utf-8?Q?a?= \t =?utf-8?Q?b?=", u"ab"},
-        DecodeCase{"TextBetweenWordsStays", "=?utf-8?Q?a?= x =?utf-8?Q?b?=", u"a x b"},
-        DecodeCase{"UnknownCharsetStays", "=?koi8-r?Q?abc?=", u"=?koi8-r?Q?abc?="},
-        DecodeCase{"BadBase64Stays", "=?utf-8?B?@@@@?=", u"=?utf-8?B?@@@@?="},
-        DecodeCase{"Base64OfWrongLengthStays", "=?utf-8?B?QUJ?=", u"=?utf-8?B?QUJ?="},
-        DecodeCase{"UnknownEncodingStays", "=?utf-8?X?abc?=", u"=?utf-8?X?abc?="},
-        DecodeCase{"UnclosedWordStays", "x =?utf-8?Q?abc", u"x =?utf-8?Q?abc"},
-        DecodeCase{"BrokenQuotedEqualsStays", "=?utf-8?Q?a=G1=?=", u"a=G1="},
-        DecodeCase{"MalformedUtf8BecomesReplacement", "=?utf-8?Q?a=FFb?=", u"a\uFFFDb"},
-        DecodeCase{"EmptyCharset", "=??Q?a?=", u"=??Q?a?="}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 struct HeaderCase {
     const char* name;
@@ -74,13 +36,26 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt},
         HeaderCase{"FieldsAfterTheEmptyLineAreBody", "X: y\r\n\r\nSubject: no\r\n", std::nullopt,
                    std::nullopt},
-        HeaderCase{"EncodedCrLfIsRemoved", "Subject: =?utf-8?Q?a=0D=0ABcc:_evil@x.test?=\r\n\r\n",
-                   u"aBcc: evil@x.test", std::nullopt},
+        HeaderCase{
+            "EncodedWordsStayAsWritten",
+            "Subject: =?utf-8?Q?a=0D=0ABcc:_evil@x.test?=\r\nFrom: =?utf-8?B?R3LDvA==?=\r\n\r\n",
+            u"=?utf-8?Q?a=0D=0ABcc:_evil@x.test?=", u"=?utf-8?B?R3LDvA==?="},
+        HeaderCase{"RawUtf8",
+                   "Subject: Gr\xC3\xBC\xC3\x9F"
+                   "e\r\n\r\n",
+                   u"Grüße", std::nullopt},
+        HeaderCase{"MalformedUtf8BecomesReplacement",
+                   "Subject: a\xFF"
+                   "b\r\n\r\n",
+                   u"a\uFFFDb", std::nullopt},
         HeaderCase{"ControlCharactersGo",
                    "Subject: a\x01\x7F"
                    "b\r\r\x1B[2J\tc\r\n\r\n",
                    u"ab[2J c", std::nullopt},
-        HeaderCase{"C1ControlsGo", "Subject: =?utf-8?Q?a=C2=85b?=\r\n\r\n", u"ab", std::nullopt},
+        HeaderCase{"C1ControlsGo",
+                   "Subject: a\xC2\x85"
+                   "b\r\n\r\n",
+                   u"ab", std::nullopt},
         HeaderCase{"LineWithoutColonIsSkipped", "garbage\r\n cont\r\nSubject: ok\r\n\r\n", u"ok",
                    std::nullopt},
         HeaderCase{"BadFieldNameIsSkipped", "Sub ject: no\r\n folded\r\nFrom: me\r\n\r\n",
@@ -108,12 +83,75 @@ TEST(MailHeader, ValuesAreBoundedAndAHugeHeaderIsCutAtALine) {
     EXPECT_EQ(header.Field("A")->size(), MailHeader::kMaxValueUnits);
 }
 
+struct BoundCase {
+    const char* name;
+    std::string message;
+    std::optional<std::u16string> subject;
+    std::optional<std::u16string> from;
+};
+
+// The lines, the last of them padded so that its line end is the last byte inside the reader's
+// bound, then what follows.
+std::string EndingAtTheBound(const std::string& lines, const std::string& after) {
+    const std::string padding(MailHeader::kMaxHeaderBytes - lines.size() - 2, 'x');
+    return lines + padding + "\r\n" + after;
+}
+
+class MailHeaderBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(MailHeaderBound, AFieldThatDoesNotEndInsideItIsAbsent) {
+    const MailHeader header = MailHeader::Read(GetParam().message);
+    EXPECT_EQ(header.Field("Subject"), GetParam().subject);
+    EXPECT_EQ(header.Field("From"), GetParam().from);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailHeaderBound,
+    ::testing::Values(
+        BoundCase{
+            "LongerThanTheBound",
+            "From: me\r\nSubject: " + std::string(MailHeader::kMaxHeaderBytes, 'x') + "\r\n\r\n",
+            std::nullopt, u"me"},
+        BoundCase{"FoldedPastTheBound", EndingAtTheBound("From: me\r\nSubject: ", " more\r\n\r\n"),
+                  std::nullopt, u"me"},
+        // Whether the next line folds it is not known inside the bound.
+        BoundCase{"EndsAtTheBound", EndingAtTheBound("From: me\r\nSubject: ", "X: y\r\n\r\n"),
+                  std::nullopt, u"me"},
+        BoundCase{"ContinuationCrossesTheBound",
+                  "From: me\r\nSubject: a\r\n\t" + std::string(MailHeader::kMaxHeaderBytes, 'x') +
+                      "\r\n\r\n",
+                  std::nullopt, u"me"},
+        BoundCase{"NextFieldBeginsInside",
+                  "Subject: " + std::string(100, 'x') +
+                      "\r\nFrom: " + std::string(MailHeader::kMaxHeaderBytes, 'y') + "\r\n\r\n",
+                  std::u16string(100, u'x'), std::nullopt},
+        BoundCase{"HeaderEndsInside", "Subject: s\r\n\r\n" + std::string(70000, 'b'), u"s",
+                  std::nullopt},
+        BoundCase{"WholeMessageOfTheBoundsLength",
+                  "Subject: " + std::string(MailHeader::kMaxHeaderBytes - 9, 'x'),
+                  std::u16string(MailHeader::kMaxValueUnits, u'x'), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MailHeader, EncodedWordLookalikesAreReturnedAsWritten) {
+    std::string hostile;
+    while (hostile.size() < MailHeader::kMaxHeaderBytes - 64) {
+        hostile += "=?a?Q? ";
+    }
+    EXPECT_EQ(MailHeader::Read("Subject: " + hostile + "\r\n\r\n").Field("Subject"),
+              Utf8ToWide(hostile.substr(0, MailHeader::kMaxValueUnits)));
+}
+
 TEST(MailHeader, ACutNeverLeavesHalfASurrogatePair) {
     std::u16string text(MailHeader::kMaxValueUnits - 1, u'a');
     text += u"\U0001F600";
     EXPECT_EQ(SanitizeHeaderText(text, MailHeader::kMaxValueUnits),
               std::u16string(MailHeader::kMaxValueUnits - 1, u'a'));
     EXPECT_EQ(SanitizeHeaderText(u"  \t \r\n ", 10), u"");
+}
+
+TEST(MailHeader, ABoundOfZeroGivesTheEmptyText) {
+    EXPECT_EQ(SanitizeHeaderText(u"abc", 0), u"");
+    EXPECT_EQ(SanitizeHeaderText(u"\U0001F600", 0), u"");
 }
 
 TEST(PlaceholderFill, FillsInOnePassAndKeepsUnknownPlaceholders) {
