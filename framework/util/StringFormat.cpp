@@ -209,7 +209,8 @@ std::string CFormatSpec(const ConversionSpec& spec, std::string_view lengthModif
         cformat += std::to_string(spec.width);
     }
     if (spec.precision) {
-        cformat += "." + std::to_string(*spec.precision);
+        cformat += '.';
+        cformat += std::to_string(*spec.precision);
     }
     cformat += lengthModifier;
     cformat += spec.conversion;
