@@ -3,9 +3,14 @@ function(qnd_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# A static library made of every .cpp in the calling folder.
+# A static library made of every .cpp in the calling folder, but those whose paths match the
+# regular expression given after EXCLUDE.
 function(qnd_folder_library target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "")
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(arg_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX ${arg_EXCLUDE})
+    endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     qnd_warnings(${target})

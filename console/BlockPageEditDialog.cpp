@@ -32,15 +32,15 @@ constexpr PlaceholderDefinition kPlaceholders[] = {
 }  // namespace
 
 BlockPageEditDialog::BlockPageEditDialog(const BlockPageList& pages, std::u16string html,
-                                         Dialog* parent)
-    : HtmlEditDialog(std::move(html), parent), newPage_(true) {
+                                         Dialog* parent, SaveBlockPageText save)
+    : HtmlEditDialog(std::move(html), parent), newPage_(true), save_(std::move(save)) {
     pages_.Folder = pages.Folder;
     pages_.Pages.AssignFrom(pages.Pages);
     AddPlaceholders();
 }
 
-BlockPageEditDialog::BlockPageEditDialog(std::u16string html)
-    : HtmlEditDialog(std::move(html)), newPage_(false) {
+BlockPageEditDialog::BlockPageEditDialog(std::u16string html, SaveBlockPageText save)
+    : HtmlEditDialog(std::move(html)), newPage_(false), save_(std::move(save)) {
     AddPlaceholders();
 }
 
@@ -57,7 +57,10 @@ bool BlockPageEditDialog::OnInitDialog() {
 }
 
 void BlockPageEditDialog::OnOK() {
-    if (!newPage_ || AskPageName()) {
+    if (newPage_ && !AskPageName()) {
+        return;
+    }
+    if (!save_ || save_(pageName_, GetHtml())) {
         EndDialog(kIdOk);
     }
 }

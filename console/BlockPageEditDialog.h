@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/BlockPageEditor.h"
 #include "console/HtmlEditDialog.h"
 #include "scanner/records/BlockPageList.h"
 
@@ -11,10 +12,12 @@ namespace qnd {
 
 class BlockPageEditDialog : public HtmlEditDialog {
   public:
-    // A new page, named on saving; existing names come from the list.
-    BlockPageEditDialog(const BlockPageList& pages, std::u16string html, Dialog* parent = nullptr);
+    // A new page, named on saving; existing names come from the list. Without a save function
+    // Save only closes the editor.
+    BlockPageEditDialog(const BlockPageList& pages, std::u16string html, Dialog* parent = nullptr,
+                        SaveBlockPageText save = {});
     // An existing page.
-    explicit BlockPageEditDialog(std::u16string html);
+    explicit BlockPageEditDialog(std::u16string html, SaveBlockPageText save = {});
 
     // The name a new page is saved under; empty for an existing page.
     const std::u16string& GetPageName() const { return pageName_; }
@@ -22,8 +25,8 @@ class BlockPageEditDialog : public HtmlEditDialog {
   protected:
     bool OnInitDialog() override;
     // Save: a new page asks for a name that is a block-page name and, when a page of that name
-    // (in any letter case) exists, whether to overwrite it; the editor stays open until the
-    // user settles on one or cancels the name.
+    // (in any letter case) exists, whether to overwrite it; then the text is saved. The editor
+    // stays open, its text kept, until the user settles on a name and the save succeeds.
     void OnOK() override;
 
   private:
@@ -34,6 +37,7 @@ class BlockPageEditDialog : public HtmlEditDialog {
     BlockPageList pages_;
     std::u16string pageName_;
     bool newPage_;
+    SaveBlockPageText save_;
 };
 
 }  // namespace qnd

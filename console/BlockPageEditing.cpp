@@ -13,6 +13,18 @@ namespace {
 constexpr uint32_t kDeleteQuestionString = 35;
 constexpr uint32_t kDeleteDetailString = 36;
 constexpr uint32_t kDeleteCaptionString = 37;
+constexpr uint32_t kWarningString = 80;
+constexpr uint32_t kNotSavedString = 100;
+constexpr uint32_t kNotDeletedString = 101;
+
+// The user hears of it: the editor stays open with the text, or the page stays listed.
+bool ToldUnlessDone(bool done, uint32_t failureString) {
+    if (!done) {
+        ShowResourceMessageBox(failureString, 0, kWarningString,
+                               kMessageBoxOk | kMessageBoxIconExclamation);
+    }
+    return done;
+}
 
 }  // namespace
 
@@ -21,22 +33,20 @@ bool EditBlockPage(BlockPageStore& store, BlockPageEditor& editor, const std::u1
     if (!IsBlockPageName(name)) {
         return false;
     }
-    const std::optional<std::u16string> edited = editor.EditPage(html);
-    if (!edited) {
-        return false;
-    }
-    store.SaveBlockPage(name.c_str(), edited->c_str());
-    return true;
+    return editor.EditPage(
+        html, [&store, &name](const std::u16string&, const std::u16string& text) {
+            return ToldUnlessDone(store.SaveBlockPage(name, text), kNotSavedString);
+        });
 }
 
 std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, BlockPageEditor& editor,
                                               const BlockPageList& pages, Dialog* parent) {
-    const std::optional<NewBlockPage> page = editor.CreatePage(pages, kNewBlockPageHtml, parent);
-    if (!page || !AcceptNewBlockPageName(page->Name)) {
-        return std::nullopt;
-    }
-    store.SaveBlockPage(page->Name.c_str(), page->Html.c_str());
-    return page->Name;
+    return editor.CreatePage(pages, kNewBlockPageHtml, parent,
+                             [&store](const std::u16string& name, const std::u16string& text) {
+                                 return AcceptNewBlockPageName(name) &&
+                                        ToldUnlessDone(store.SaveBlockPage(name, text),
+                                                       kNotSavedString);
+                             });
 }
 
 bool DeleteBlockPage(BlockPageStore& store, const std::u16string& name) {
@@ -47,8 +57,7 @@ bool DeleteBlockPage(BlockPageStore& store, const std::u16string& name) {
                                kMessageBoxYesNo | kMessageBoxIconInformation) == 0) {
         return false;
     }
-    store.DeleteBlockPage(name.c_str());
-    return true;
+    return ToldUnlessDone(store.DeleteBlockPage(name), kNotDeletedString);
 }
 
 }  // namespace qnd

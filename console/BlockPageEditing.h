@@ -1,5 +1,6 @@
 // What the settings pages do with block pages: edit one in the editor, create one, delete one,
-// each saved or deleted on the server through the store. Window thread.
+// each saved or deleted on the server through the store, and the user told when the server
+// did not do it. Window thread.
 #pragma once
 
 #include <optional>
@@ -18,17 +19,19 @@ inline constexpr char16_t kNewBlockPageHtml[] =
     u"<HTML>\n<HEAD>\n</HEAD>\n<BODY style=\"border:none\">\n\tNew block page\n</BODY>\n</HTML>";
 
 // Runs the editor on the page's text and saves what it ends with; false when the name is not a
-// block-page name (nothing is run or sent) or the editor was cancelled.
+// block-page name (nothing is run or sent) or the editor was cancelled before a save succeeded.
 bool EditBlockPage(BlockPageStore& store, BlockPageEditor& editor, const std::u16string& name,
                    const std::u16string& html);
 
 // Runs the editor for a new page and saves it; the name it was saved under, or nothing when the
-// editor was cancelled or gave a name that is refused. The caller adds the name to its list.
+// editor was cancelled before a name that is not refused was saved. The caller adds the name
+// to its list.
 std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, BlockPageEditor& editor,
                                               const BlockPageList& pages, Dialog* parent = nullptr);
 
-// Asks the user to confirm, then deletes the page; false when the name is not a block-page name
-// or the user declined, and nothing was sent.
+// Asks the user to confirm, then deletes the page; true once the engine's list no longer holds
+// it. False when the name is not a block-page name or the user declined (nothing was sent), or
+// when the engine did not delete it.
 bool DeleteBlockPage(BlockPageStore& store, const std::u16string& name);
 
 }  // namespace qnd

@@ -1,7 +1,9 @@
 // Where the HTTP settings page has a block page edited: the block-page editor runs modally and
-// gives back the text, and for a new page its name, only when the user saved.
+// saves through the function it is given each time the user presses Save, staying open with
+// the text until one save succeeds or the user cancels.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,19 +13,21 @@ namespace qnd {
 
 class Dialog;
 
-struct NewBlockPage {
-    std::u16string Name;
-    std::u16string Html;
-};
+// Saves the editor's text, with the name a new page was given (empty for an existing page);
+// false when it was not saved.
+using SaveBlockPageText =
+    std::function<bool(const std::u16string& name, const std::u16string& html)>;
 
 class BlockPageEditor {
   public:
     virtual ~BlockPageEditor() = default;
-    // An existing page's text as edited.
-    virtual std::optional<std::u16string> EditPage(const std::u16string& html) = 0;
-    // A new page; the pages already there are asked about before one is overwritten.
-    virtual std::optional<NewBlockPage> CreatePage(const BlockPageList& pages,
-                                                   const std::u16string& html, Dialog* parent) = 0;
+    // An existing page; true once its text was saved.
+    virtual bool EditPage(const std::u16string& html, const SaveBlockPageText& save) = 0;
+    // A new page; the pages already there are asked about before one is overwritten. The name
+    // it was saved under, or nothing when the user gave up.
+    virtual std::optional<std::u16string> CreatePage(const BlockPageList& pages,
+                                                     const std::u16string& html, Dialog* parent,
+                                                     const SaveBlockPageText& save) = 0;
 };
 
 }  // namespace qnd

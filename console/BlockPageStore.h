@@ -1,13 +1,18 @@
-// Where the console's settings pages save and delete block pages on the server.
+// Where the console's settings pages save and delete block pages on the server. Both wait for
+// the engine's word, so that the pages list only what the engine holds. Window thread.
 #pragma once
+
+#include <string_view>
 
 namespace qnd {
 
 class BlockPageStore {
   public:
     virtual ~BlockPageStore() = default;
-    virtual void SaveBlockPage(const char16_t* name, const char16_t* html) = 0;
-    virtual void DeleteBlockPage(const char16_t* name) = 0;
+    // True when the engine saved every unit of the text under the name.
+    virtual bool SaveBlockPage(std::u16string_view name, std::u16string_view html) = 0;
+    // True when the engine's page list no longer holds the name.
+    virtual bool DeleteBlockPage(std::u16string_view name) = 0;
 };
 
 }  // namespace qnd

@@ -9,6 +9,8 @@ namespace qnd {
 namespace {
 
 constexpr uint32_t kFirstBufferUnits = 500;
+// A list name asks for far less; a larger report is the host's fault, not a name.
+constexpr uint32_t kLargestBufferUnits = 64 * 1024;
 
 // The text up to the first terminator, never past the buffer.
 std::u16string TextOf(const std::vector<char16_t>& buffer) {
@@ -23,7 +25,7 @@ std::u16string ChooseDataList() {
     if (DataUI::ChooseList(u"", buffer.data(), &size) != 0) {
         return TextOf(buffer);
     }
-    if (size <= kFirstBufferUnits) {
+    if (size <= kFirstBufferUnits || size > kLargestBufferUnits) {
         return {};
     }
     buffer.assign(size, u'\0');

@@ -5,7 +5,8 @@
 
 namespace qnd {
 
-// The chosen list's name; empty when the choice was cancelled or the chooser is missing.
+// The chosen list's name; empty when the choice was cancelled, the chooser is missing or it
+// asked for a buffer of more than 64 Ki units.
 std::u16string ChooseDataList();
 
 }  // namespace qnd

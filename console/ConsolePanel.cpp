@@ -1,38 +1,82 @@
 #include "console/ConsolePanel.h"
 
-#include <atomic>
+#include <mutex>
 #include <utility>
+#include <vector>
+
+#include "platform/WindowMessages.h"
+#include "platform/WindowSend.h"
 
 namespace qnd {
 namespace {
 
-// The handle is read from the host's threads, the panel itself only on the window thread.
-constinit std::atomic<WindowHandle> panelWindow{0};
+struct PanelSlot {
+    std::mutex mutex;
+    std::shared_ptr<Window> panel;
+    bool ended = false;
+};
 
-// Owned here; plain, so that unloading never destroys a window after the window registry.
-constinit Window* panel = nullptr;
+// A panel still kept when the module unloads goes with it; the window system, which the module
+// depends on, is still loaded then.
+constinit PanelSlot slot;
+
+PanelSlot& Slot() {
+    return slot;
+}
+
+// A panel whose window's thread never answered stop: deleting it could pull it from under
+// that thread.
+void Abandon(std::shared_ptr<Window> panel) {
+    static auto* const abandoned = new std::vector<std::shared_ptr<Window>>;
+    abandoned->push_back(std::move(panel));
+}
 
 }  // namespace
 
 WindowHandle PanelWindow() {
-    return panelWindow.load();
+    PanelSlot& slot = Slot();
+    const std::lock_guard lock(slot.mutex);
+    return slot.panel == nullptr ? 0 : slot.panel->Handle();
 }
 
-Window* PanelObject() {
-    return panel;
+std::shared_ptr<Window> PanelObject() {
+    PanelSlot& slot = Slot();
+    const std::lock_guard lock(slot.mutex);
+    return slot.panel;
 }
 
-void KeepPanel(std::unique_ptr<Window> kept) {
-    ReleasePanel();
-    panelWindow.store(kept == nullptr ? 0 : kept->Handle());
-    panel = kept.release();
+bool KeepPanel(std::shared_ptr<Window> panel) {
+    PanelSlot& slot = Slot();
+    const std::lock_guard lock(slot.mutex);
+    if (slot.ended || slot.panel != nullptr) {
+        return false;
+    }
+    slot.panel = std::move(panel);
+    return true;
 }
 
 void ReleasePanel() {
-    const std::unique_ptr<Window> released(std::exchange(panel, nullptr));
-    panelWindow.store(0);
-    if (released != nullptr) {
-        released->Destroy();
+    std::shared_ptr<Window> released;
+    {
+        PanelSlot& slot = Slot();
+        const std::lock_guard lock(slot.mutex);
+        slot.ended = true;
+        released = std::move(slot.panel);
+    }
+    const WindowHandle window = released == nullptr ? 0 : released->Handle();
+    if (window == 0) {
+        return;  // no thread is inside a window that does not exist
+    }
+    const bool destroyed = RunOnWindowThread(
+        window,
+        [&released, window] {
+            SendWindowMessage(window, WM_DESTROY, 0, 0);
+            released->Destroy();
+            released.reset();
+        },
+        kPanelStopTimeout);
+    if (!destroyed) {
+        Abandon(std::move(released));  // the window system logged the time-out
     }
 }
 

@@ -1,6 +1,5 @@
 #include "console/ConsoleStateModel.h"
 
-#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -13,34 +12,22 @@
 namespace qnd {
 namespace {
 
-std::u16string_view TextOrEmpty(const char16_t* text) {
-    return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+MessageStream MessageTo(uint16_t code) {
+    MessageStream stream;
+    stream.SetMessageCode(code);
+    return stream;
 }
 
 // The registry of this module holds the links to the engine.
-void SendToEngine(uint16_t code, std::initializer_list<std::u16string_view> texts) {
-    MessageStream stream;
-    stream.SetMessageCode(code);
-    for (const std::u16string_view text : texts) {
-        stream.WriteWideString(text);
-    }
+void SendToEngine(const MessageStream& stream) {
     BroadcastToConsoles(stream);
 }
 
 void DeleteEventCopy(uintptr_t, intptr_t second) {
-    delete reinterpret_cast<MessageStream*>(second);
+    delete reinterpret_cast<UpdateEventCopy*>(second);
 }
 
-// The copy of an update event that travels with the window message; null when no memory.
-std::unique_ptr<MessageStream> CopyOfMessage(const MessageStream& stream) {
-    try {
-        return std::make_unique<MessageStream>(stream.Data(), stream.TotalLength());
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void PostToPanel(uint16_t code, intptr_t value, std::unique_ptr<MessageStream> eventCopy) {
+void PostToPanel(uint16_t code, intptr_t value, std::unique_ptr<UpdateEventCopy> eventCopy) {
     if (eventCopy != nullptr) {
         value = reinterpret_cast<intptr_t>(eventCopy.get());
     }
@@ -64,17 +51,44 @@ void ConsoleStateModel::Change(Modify modify) {
     modify(state_);
 }
 
+template <class Modify>
+void ConsoleStateModel::ChangeStatistics(Modify modify) {
+    const WriteLockGuard lock(lock_);
+    modify(state_);
+    NoteStatisticsChanged();
+}
+
+bool ConsoleStateModel::TakeStatisticsChange(uint64_t arrival) {
+    if (arrival <= statisticsChange_) {
+        return false;
+    }
+    statisticsChange_ = arrival;
+    return true;
+}
+
+std::unique_ptr<UpdateEventCopy> ConsoleStateModel::CopyOfEvent(const MessageStream& stream) {
+    std::unique_ptr<UpdateEventCopy> copy;
+    try {
+        copy.reset(new UpdateEventCopy{MessageStream(stream.Data(), stream.TotalLength())});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    const WriteLockGuard lock(lock_);
+    copy->arrival = ++arrivals_;
+    return copy;
+}
+
 void ConsoleStateModel::HandleEngineMessage(ConnectionId, MessageStream& stream) {
     const uint16_t code = stream.GetMessageCode();
     const intptr_t value = Apply(code, stream);
-    PostToPanel(code, value, code == kMessageUpdateEvent ? CopyOfMessage(stream) : nullptr);
+    PostToPanel(code, value, code == kMessageUpdateEvent ? CopyOfEvent(stream) : nullptr);
 }
 
 intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
     switch (code) {
         case kMessageFullState: {
             const FullState full = FullState::Read(stream);
-            Change([&full](ConsoleState& state) {
+            ChangeStatistics([&full](ConsoleState& state) {
                 state.Engine = full.Engine;
                 state.Configuration = full.Configuration;
                 state.Database = full.Database;
@@ -84,11 +98,12 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
                 state.Rights = full.Rights;
             });
             CreateControlPanelEntry(*this);
+            answers_.Arrived(code, 0);
             return 0;
         }
         case kMessageStatistics: {
             const StatisticsBlock block = StatisticsBlock::Read(stream);
-            Change([&block](ConsoleState& state) {
+            ChangeStatistics([&block](ConsoleState& state) {
                 state.Activity = block.Activity;
                 state.Database.BasesDate = block.BasesDate;
             });
@@ -102,7 +117,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         }
         case kMessageDatabaseInfo: {
             const DatabaseInfo database = DatabaseInfo::Read(stream);
-            Change([&database](ConsoleState& state) { state.Database = database; });
+            ChangeStatistics([&database](ConsoleState& state) { state.Database = database; });
             return 0;
         }
         case kMessageUpdateEvent:
@@ -111,7 +126,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
             return 0;
         case kMessageUpdateFinished: {
             const UpdateFinished finished = UpdateFinished::Read(stream);
-            Change(
+            ChangeStatistics(
                 [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; });
             return static_cast<intptr_t>(finished.Result);
         }
@@ -121,19 +136,36 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
             ShowOrCreatePanel(*this);
             return 0;
         }
-        case kMessageBlockPageSaved:
-            return static_cast<intptr_t>(stream.ReadUInt32());
+        case kMessageBlockPageSaved: {
+            const uint32_t saved = stream.ReadUInt32();
+            answers_.Arrived(code, saved);
+            return static_cast<intptr_t>(saved);
+        }
         default:
             return 0;
     }
 }
 
-void ConsoleStateModel::SaveBlockPage(const char16_t* name, const char16_t* html) {
-    SendToEngine(kMessageSaveBlockPage, {TextOrEmpty(name), TextOrEmpty(html)});
+bool ConsoleStateModel::SaveBlockPage(std::u16string_view name, std::u16string_view html) {
+    MessageStream save = MessageTo(kMessageSaveBlockPage);
+    save.WriteWideString(name);
+    save.WriteCountedWideString(html);
+    const EngineAnswers::Ticket ticket = answers_.Expect(kMessageBlockPageSaved);
+    SendToEngine(save);
+    return answers_.Wait(ticket, answerTimeout_).value_or(0) != 0;
 }
 
-void ConsoleStateModel::DeleteBlockPage(const char16_t* name) {
-    SendToEngine(kMessageDeleteBlockPage, {TextOrEmpty(name)});
+bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {
+    MessageStream remove = MessageTo(kMessageDeleteBlockPage);
+    remove.WriteWideString(name);
+    const EngineAnswers::Ticket ticket = answers_.Expect(kMessageFullState);
+    SendToEngine(remove);
+    SendToEngine(MessageTo(kMessageStateRequest));
+    if (!answers_.Wait(ticket, answerTimeout_)) {
+        return false;
+    }
+    const WriteLockGuard lock(lock_);
+    return !state_.Settings.Http.BlockPages.Pages.Contains(name);
 }
 
 void ConsoleStateModel::SetDataListAvailable() {

@@ -3,10 +3,13 @@
 // message. It is also the console's block-page store on the server.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "console/BlockPageStore.h"
 #include "console/ConsoleState.h"
+#include "console/EngineAnswers.h"
 #include "framework/host/ComponentCommunicationsRecord.h"
 #include "framework/host/MessageStream.h"
 #include "framework/util/ReadWriteLock.h"
@@ -14,16 +17,27 @@
 namespace qnd {
 
 // Posted to the panel after each engine message: the first parameter is the message code; the
-// second is, for 101, a MessageStream* copy of the message that the panel deletes, for 102 the
-// update result, for 201 the saved flag, else 0.
+// second is, for 101, an UpdateEventCopy* that the panel deletes, for 102 the update result, for
+// 201 the saved flag, else 0.
 inline constexpr uint32_t kEngineReportWindowMessage = 2023;
+
+// The copy of an update event that travels to the panel, and its place among the model's
+// changes to the statistics when it arrived.
+struct UpdateEventCopy {
+    MessageStream message;
+    uint64_t arrival = 0;
+};
 
 class ConsoleStateModel : public BlockPageStore {
   public:
     // The module's instance, made on first use.
     static ConsoleStateModel& Instance();
 
-    ConsoleStateModel() = default;
+    // How long a block-page request waits for the engine's answer.
+    static constexpr std::chrono::milliseconds kEngineAnswerTimeout{10000};
+
+    explicit ConsoleStateModel(std::chrono::milliseconds answerTimeout = kEngineAnswerTimeout)
+        : answerTimeout_(answerTimeout) {}
     ConsoleStateModel(const ConsoleStateModel&) = delete;
     ConsoleStateModel& operator=(const ConsoleStateModel&) = delete;
 
@@ -32,9 +46,11 @@ class ConsoleStateModel : public BlockPageStore {
     // changes nothing and posts nothing. Takes the lock.
     void HandleEngineMessage(ConnectionId connection, MessageStream& stream);
 
-    // Sends messages 200 and 202 to the engine; nothing waits for the answer.
-    void SaveBlockPage(const char16_t* name, const char16_t* html) override;
-    void DeleteBlockPage(const char16_t* name) override;
+    // Sends message 200, the text length-counted, and waits for the engine's 201.
+    bool SaveBlockPage(std::u16string_view name, std::u16string_view html) override;
+    // Sends message 202, then a state request, and waits for the full state: the engine
+    // answers the two in order, so that state shows whether the page is gone.
+    bool DeleteBlockPage(std::u16string_view name) override;
 
     // Takes the lock.
     void SetDataListAvailable();
@@ -46,15 +62,33 @@ class ConsoleStateModel : public BlockPageStore {
     // The caller holds the lock.
     ConsoleState& State() { return state_; }
 
+    // The statistics (the activity and the databases' date) change on the data thread at once
+    // and on the window thread when an update-event copy is applied there, later. Each change
+    // and each copy takes the next place as it arrives, so that a copy applied after a newer
+    // change leaves that change in place. The caller holds the lock for both.
+    void NoteStatisticsChanged() { statisticsChange_ = ++arrivals_; }
+    // True, and the statistics now stand at that place, when the copy that arrived there is
+    // newer than what they hold.
+    bool TakeStatisticsChange(uint64_t arrival);
+
   private:
     // Reads the message's values and applies them; the second parameter of the window message.
     intptr_t Apply(uint16_t code, MessageStream& stream);
     // Applies under the lock.
     template <class Modify>
     void Change(Modify modify);
+    // Applies under the lock and notes a change to the statistics.
+    template <class Modify>
+    void ChangeStatistics(Modify modify);
+    // A copy of the update event with its place; null when no memory. Takes the lock.
+    std::unique_ptr<UpdateEventCopy> CopyOfEvent(const MessageStream& stream);
 
     ReadWriteLock lock_;
     ConsoleState state_;
+    uint64_t arrivals_ = 0;
+    uint64_t statisticsChange_ = 0;
+    std::chrono::milliseconds answerTimeout_;
+    EngineAnswers answers_;
 };
 
 }  // namespace qnd

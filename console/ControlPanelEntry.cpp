@@ -36,9 +36,10 @@ Result Guarded(Result failure, Action action) {
     }
 }
 
-bool IsThePanel(const void* owner) {
-    const StatusPanelWnd* panel = FindStatusPanel();
-    return panel != nullptr && owner == panel;
+// The panel when it is the owner named, else null.
+std::shared_ptr<StatusPanelWnd> PanelOwning(const void* owner) {
+    std::shared_ptr<StatusPanelWnd> panel = FindStatusPanel();
+    return panel != nullptr && owner == panel.get() ? panel : nullptr;
 }
 
 void* QND_HOSTCALL CreatePanelWindowCallback(const void* request) {
@@ -48,8 +49,8 @@ void* QND_HOSTCALL CreatePanelWindowCallback(const void* request) {
             return nullptr;
         }
         const auto* view = static_cast<const ConsoleViewRequest*>(request);
-        StatusPanelWnd* panel = FindStatusPanel();
-        if (!IsThePanel(view->owner)) {
+        const std::shared_ptr<StatusPanelWnd> panel = PanelOwning(view->owner);
+        if (panel == nullptr) {
             return nullptr;
         }
         int32_t rectangle[4];
@@ -71,8 +72,8 @@ void QND_HOSTCALL PanelNotificationCallback(const void* record) {
             return 0;
         }
         const auto* notification = static_cast<const PanelNotificationRecord*>(record);
-        if (IsThePanel(notification->owner)) {
-            SendWindowMessage(PanelWindow(), kHostNotificationWindowMessage, 0,
+        if (const auto panel = PanelOwning(notification->owner)) {
+            SendWindowMessage(panel->Window::Handle(), kHostNotificationWindowMessage, 0,
                               reinterpret_cast<intptr_t>(record));
         }
         return 0;
@@ -102,7 +103,8 @@ void QND_HOSTCALL FreePanelContentCallback(char16_t* content) {
 
 uint32_t QND_HOSTCALL PanelHelpCallback(const void* record) {
     return Guarded<uint32_t>(0, [record]() -> uint32_t {
-        if (record == nullptr || !IsThePanel(static_cast<const PanelHelpRecord*>(record)->owner)) {
+        if (record == nullptr ||
+            PanelOwning(static_cast<const PanelHelpRecord*>(record)->owner) == nullptr) {
             return 0;
         }
         ShowHelpTopic(kConsoleHelpSet, u"qnd_panel.htm");
@@ -132,8 +134,8 @@ void RegisterPanelHelpNode(const char16_t* nodeName, const char16_t* key) {
 
 }  // namespace
 
-StatusPanelWnd* FindStatusPanel() {
-    return dynamic_cast<StatusPanelWnd*>(PanelObject());
+std::shared_ptr<StatusPanelWnd> FindStatusPanel() {
+    return std::dynamic_pointer_cast<StatusPanelWnd>(PanelObject());
 }
 
 const ConsoleViewRecord& PanelViewRecord() {
@@ -151,16 +153,18 @@ void CreateControlPanelEntry(ConsoleStateModel& model) {
     if (panelRight == 0 || PanelObject() != nullptr) {
         return;
     }
-    auto created = std::make_unique<StatusPanelWnd>(model);
-    StatusPanelWnd* const panel = created.get();
-    KeepPanel(std::move(created));
+    // Its window is created later, on the host's window thread.
+    const auto panel = std::make_shared<StatusPanelWnd>(model);
+    if (!KeepPanel(panel)) {
+        return;
+    }
     void* const controlPanel = FindConsoleNode(u"{ControlPanel}");
     if (controlPanel == nullptr) {
         return;
     }
     RegisterPanelHelpNode(u"{ControlPanelHelp}", kPanelKey);
     AddControlPanelItem(controlPanel, kPanelKey, kPanelCaption, kPanelDescription, kComponentIcon,
-                        &PanelViewRecord(), panel, kPanelIdentifier, 0);
+                        &PanelViewRecord(), panel.get(), kPanelIdentifier, 0);
 }
 
 void ShowOrCreatePanel(ConsoleStateModel& model) {
@@ -168,9 +172,9 @@ void ShowOrCreatePanel(ConsoleStateModel& model) {
         CreateControlPanelEntry(model);
         return;
     }
+    // The handle alone: the panel object is the window thread's.
     const WindowHandle window = PanelWindow();
-    const StatusPanelWnd* panel = FindStatusPanel();
-    if (panel == nullptr || !panel->IsCreated() || !IsWindowVisible(window)) {
+    if (!IsWindowVisible(window)) {
         return;
     }
     PanelNotificationRecord shown{};

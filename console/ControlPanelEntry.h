@@ -3,6 +3,8 @@
 // for its help.
 #pragma once
 
+#include <memory>
+
 #include "framework/host/ConsoleViewRecord.h"
 
 namespace qnd {
@@ -14,17 +16,19 @@ inline constexpr char16_t kPanelHelpKey[] = u"HELP\\NAVIGATIONTREE\\ControlPanel
 inline constexpr uint32_t kPanelHelpPage = 9001;
 inline constexpr uint32_t kComponentIcon = 9000;
 
-// The module's panel, or null while there is none; on the window thread.
-StatusPanelWnd* FindStatusPanel();
+// The module's panel, or null while there is none; any thread. The reference keeps it alive.
+std::shared_ptr<StatusPanelWnd> FindStatusPanel();
 
 // The record of the panel's view callbacks, handed to the console with the entry and help page.
 const ConsoleViewRecord& PanelViewRecord();
 
 // Once the model holds the panel right: makes the panel, then its entry and help page when the
-// console has the nodes for them. Run after the model's lock is released.
+// console has the nodes for them; nothing once the component has stopped. Run after the
+// model's lock is released, on the thread that delivers the engine's messages.
 void CreateControlPanelEntry(ConsoleStateModel& model);
 // Makes the panel when there is none; otherwise tells a visible panel it is shown again, so it
-// refreshes its tasks and statistics. Run after the model's lock is released.
+// refreshes its tasks and statistics, through a send to its window's thread. Run after the
+// model's lock is released, on the thread that delivers the engine's messages.
 void ShowOrCreatePanel(ConsoleStateModel& model);
 
 }  // namespace qnd

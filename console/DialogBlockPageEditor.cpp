@@ -5,22 +5,20 @@
 
 namespace qnd {
 
-std::optional<std::u16string> DialogBlockPageEditor::EditPage(const std::u16string& html) {
-    BlockPageEditDialog editor(html);
-    if (editor.DoModal() != kIdOk) {
-        return std::nullopt;
-    }
-    return editor.GetHtml();
+bool DialogBlockPageEditor::EditPage(const std::u16string& html, const SaveBlockPageText& save) {
+    BlockPageEditDialog editor(html, save);
+    return editor.DoModal() == kIdOk;
 }
 
-std::optional<NewBlockPage> DialogBlockPageEditor::CreatePage(const BlockPageList& pages,
-                                                              const std::u16string& html,
-                                                              Dialog* parent) {
-    BlockPageEditDialog editor(pages, html, parent);
+std::optional<std::u16string> DialogBlockPageEditor::CreatePage(const BlockPageList& pages,
+                                                                const std::u16string& html,
+                                                                Dialog* parent,
+                                                                const SaveBlockPageText& save) {
+    BlockPageEditDialog editor(pages, html, parent, save);
     if (editor.DoModal() != kIdOk) {
         return std::nullopt;
     }
-    return NewBlockPage{editor.GetPageName(), editor.GetHtml()};
+    return editor.GetPageName();
 }
 
 }  // namespace qnd

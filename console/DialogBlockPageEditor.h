@@ -7,9 +7,10 @@ namespace qnd {
 
 class DialogBlockPageEditor : public BlockPageEditor {
   public:
-    std::optional<std::u16string> EditPage(const std::u16string& html) override;
-    std::optional<NewBlockPage> CreatePage(const BlockPageList& pages, const std::u16string& html,
-                                           Dialog* parent) override;
+    bool EditPage(const std::u16string& html, const SaveBlockPageText& save) override;
+    std::optional<std::u16string> CreatePage(const BlockPageList& pages, const std::u16string& html,
+                                             Dialog* parent,
+                                             const SaveBlockPageText& save) override;
 };
 
 }  // namespace qnd

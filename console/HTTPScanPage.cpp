@@ -28,6 +28,8 @@ constexpr uint32_t kShareReadWriteDelete = 7;
 constexpr uint32_t kOpenExistingFile = 3;
 constexpr uint32_t kRandomAccess = 0x10000000;
 constexpr RemoteFileHandle kInvalidRemoteFile = static_cast<RemoteFileHandle>(-1);
+// A page is a few kilobytes; a larger size from the host is not read into memory.
+constexpr uint32_t kLargestBlockPageBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -228,7 +230,7 @@ std::optional<std::u16string> HTTPScanPage::ReadBlockPage(const std::u16string& 
     }
     std::optional<std::u16string> text;
     const uint32_t size = RemoteFile::GetSize(file, &error1, &error2);
-    if (size != RemoteFile::kSizeUnknown && size != 0) {
+    if (size != RemoteFile::kSizeUnknown && size != 0 && size <= kLargestBlockPageBytes) {
         try {
             std::vector<char> bytes(static_cast<size_t>(size) + 1, '\0');
             uint32_t read = 0;
@@ -248,7 +250,11 @@ void HTTPScanPage::OnEditPage() {
     if (!Item<ComboBox>(C::kPages).HasSelection() || store_ == nullptr || editor_ == nullptr) {
         return;
     }
+    // A name from the engine's list may still lead out of the folder: no read for it.
     const std::u16string name = GetSelectedPageName();
+    if (!IsBlockPageName(name)) {
+        return;
+    }
     if (const std::optional<std::u16string> text = ReadBlockPage(name)) {
         EditBlockPage(*store_, *editor_, name, *text);
     }
@@ -271,6 +277,9 @@ void HTTPScanPage::OnDeletePage() {
     if (store_ != nullptr && DeleteBlockPage(*store_, name)) {
         settings_.BlockPages.Pages.Erase(name);
         ShowPageListChange();
+        // As the engine did, so that OK does not map a result to the deleted page again; the
+        // list is left without a selection all the same.
+        settings_.ResultPages.UnmapPage(name);
     }
 }
 

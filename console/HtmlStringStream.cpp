@@ -20,6 +20,9 @@ ComResult HtmlStringStream::Read(void* buffer, uint32_t count, uint32_t* bytesRe
     }
     const size_t units = std::min<size_t>(count / sizeof(char16_t), readCopy_.size() - position_);
     if (units == 0) {
+        // A buffer too small for one unit starts the text over, as the end does not.
+        position_ = 0;
+        readCopy_.clear();
         return kResultFalse;
     }
     std::memcpy(buffer, readCopy_.data() + position_, units * sizeof(char16_t));

@@ -13,7 +13,7 @@ class HtmlStringStream : public ByteSource {
     explicit HtmlStringStream(std::u16string source) : source_(std::move(source)) {}
 
     // Hands out whole UTF-16 units only: a count of 5 gives 2 units. A count too small for
-    // one unit gives kResultFalse and keeps the position.
+    // one unit gives kResultFalse and rewinds to the start, taking a new copy of the text.
     ComResult Read(void* buffer, uint32_t count, uint32_t* bytesRead) override;
 
   private:

@@ -26,7 +26,9 @@ bool MarkupPanelWnd::CreateWindow(WindowHandle parent, WindowSize size) {
     }
     parent_ = parent;
     clientSize_ = size;
+    CreateHandle();
     if (SendWindowMessage(Handle(), WM_CREATE, 0, 0) == -1) {
+        Destroy();
         return false;
     }
     created_ = true;

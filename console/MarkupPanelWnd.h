@@ -23,8 +23,9 @@ class MarkupPanelWnd : public Window {
   public:
     MarkupPanelWnd() = default;
 
-    // Creates the window in the parent with the client size: WM_CREATE, then WM_SIZE. False
-    // when the creation handler refuses; on the window's thread.
+    // Creates the window on the calling thread, which owns it from then on, in the parent with
+    // the client size: WM_CREATE, then WM_SIZE. False, with no window, when the creation handler
+    // refuses.
     bool CreateWindow(WindowHandle parent, WindowSize size);
     bool IsCreated() const { return created_; }
     WindowHandle Parent() const { return parent_; }

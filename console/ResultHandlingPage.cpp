@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "console/ConsoleString.h"
+#include "console/ResourceMessageBox.h"
+#include "platform/ui/UiMessages.h"
 #include "scanner/records/ScanTexts.h"
 
 namespace qnd {
@@ -11,13 +13,32 @@ namespace {
 
 using Kind = PropertyGridItem::Kind;
 
+constexpr uint32_t kBigFileSizeRefusedString = 99;
+constexpr uint32_t kWarningString = 80;
+
+// Takes whole numbers from the least big-file size on, and says so when given another.
+class BigFileSizeItem : public PropertyGridItem {
+  public:
+    BigFileSizeItem(std::u16string caption, int32_t* bound)
+        : PropertyGridItem(Kind::Number, std::move(caption), bound) {
+        SetRange(ScanOptions::kLeastBigFileSizeMB, std::numeric_limits<int32_t>::max());
+    }
+
+  protected:
+    void OnValueRefused() override {
+        ShowResourceMessageBox(kBigFileSizeRefusedString, 0, kWarningString,
+                               kMessageBoxOk | kMessageBoxIconExclamation);
+    }
+};
+
 // A resource of the form "caption\ndescription" as an item with both.
-PropertyGridItem& AddSplitItem(PropertyGridItem& category, Kind kind, uint32_t textId,
-                               int32_t* bound) {
+template <class ItemClass, class... Leading>
+PropertyGridItem& AddSplitItem(PropertyGridItem& category, uint32_t textId, int32_t* bound,
+                               Leading... leading) {
     const std::u16string text = ConsoleString(textId);
     const size_t lineFeed = text.find(u'\n');
     PropertyGridItem& item =
-        category.Add(std::make_unique<PropertyGridItem>(kind, text.substr(0, lineFeed), bound));
+        category.Add(std::make_unique<ItemClass>(leading..., text.substr(0, lineFeed), bound));
     if (lineFeed != std::u16string::npos) {
         item.SetDescription(text.substr(lineFeed + 1));
     }
@@ -73,10 +94,8 @@ void ResultHandlingPage::BuildPropertyGrid() {
         levelItem_->AddChoice(ConsoleString(82 + level), level);
     }
     levelItem_->SetDescription(ConsoleString(53));
-    AddSplitItem(scanning, Kind::Bool, 96, &skip_);
-    sizeItem_ = &AddSplitItem(scanning, Kind::Number, 97, &size_);
-    // A size below 0 would make every file big.
-    sizeItem_->SetRange(0, std::numeric_limits<int32_t>::max());
+    AddSplitItem<PropertyGridItem>(scanning, 96, &skip_, Kind::Bool);
+    sizeItem_ = &AddSplitItem<BigFileSizeItem>(scanning, 97, &size_);
 
     PropertyGridItem& results = grid.AddCategory(ConsoleString(51));
     results.Expand();

@@ -185,6 +185,7 @@ bool StatusPanelWnd::OnTaskClicked(const char16_t* chosenTask) {
         {
             const WriteLockGuard lock(model_.Lock());
             model_.State().Activity.StatusText = LoadResourceCString(kUpdatingText);
+            model_.NoteStatisticsChanged();
         }
         Invalidate();
         SendRequest(kMessageUpdateNow);
@@ -208,7 +209,8 @@ void StatusPanelWnd::OnEngineMessage(uintptr_t code, intptr_t value) {
             break;
         case kMessageUpdateEvent:
             if (value != 0) {
-                const std::unique_ptr<MessageStream> event(reinterpret_cast<MessageStream*>(value));
+                const std::unique_ptr<UpdateEventCopy> event(
+                    reinterpret_cast<UpdateEventCopy*>(value));
                 ApplyUpdateEvent(*event);
                 Invalidate();
             }
@@ -226,10 +228,13 @@ void StatusPanelWnd::OnEngineMessage(uintptr_t code, intptr_t value) {
     }
 }
 
-void StatusPanelWnd::ApplyUpdateEvent(MessageStream& event) {
+void StatusPanelWnd::ApplyUpdateEvent(UpdateEventCopy& event) {
     // Read whole before anything changes, so a malformed copy changes nothing.
-    const UpdateEvent update = UpdateEvent::Read(event);
+    const UpdateEvent update = UpdateEvent::Read(event.message);
     const WriteLockGuard lock(model_.Lock());
+    if (!model_.TakeStatisticsChange(event.arrival)) {
+        return;  // what arrived after it, a 102's status text say, stays
+    }
     ConsoleState& state = model_.State();
     state.Activity = update.Before.Activity;
     state.Database.BasesDate = update.Before.BasesDate;
@@ -262,8 +267,8 @@ void QND_HOSTCALL PanelTaskCallback(const void* record) {
         }
         const ModuleStateGuard moduleState(ConsoleModule());
         const auto* task = static_cast<const TaskNotificationRecord*>(record);
-        StatusPanelWnd* const panel = FindStatusPanel();
-        if (task->kind == kTaskChosen && panel != nullptr && task->owner == panel) {
+        const std::shared_ptr<StatusPanelWnd> panel = FindStatusPanel();
+        if (task->kind == kTaskChosen && panel != nullptr && task->owner == panel.get()) {
             panel->OnTaskClicked(task->chosenTask);
         }
     } catch (...) {

@@ -13,7 +13,7 @@
 namespace qnd {
 
 class ConsoleStateModel;
-class MessageStream;
+struct UpdateEventCopy;
 
 inline constexpr uintptr_t kPanelTimer = 1;
 inline constexpr uint32_t kPanelTimerMilliseconds = 1000;
@@ -41,7 +41,7 @@ class StatusPanelWnd : public ScrollingMarkupWnd {
     intptr_t Handle(uint32_t message, uintptr_t first, intptr_t second);
     void OnHostNotification(uint32_t kind);
     void OnEngineMessage(uintptr_t code, intptr_t value);
-    void ApplyUpdateEvent(MessageStream& event);
+    void ApplyUpdateEvent(UpdateEventCopy& event);
     void OnTimer();
     void StartTimer();
     void StopTimer();

@@ -35,11 +35,17 @@ Window* FindWindow(WindowHandle handle) {
 
 }  // namespace
 
-Window::Window() : queue_(WindowMessageQueue::ForThisThread()) {
+WindowHandle Window::CreateHandle() {
+    if (handle_ != 0) {
+        return handle_;
+    }
+    queue_ = WindowMessageQueue::ForThisThread();
     WindowRegistry& registry = Registry();
     const std::lock_guard lock(registry.mutex);
-    handle_ = ++registry.lastHandle;
-    registry.windows.emplace(handle_, WindowEntry{this, queue_});
+    const WindowHandle handle = ++registry.lastHandle;
+    registry.windows.emplace(handle, WindowEntry{this, queue_});
+    handle_ = handle;
+    return handle;
 }
 
 Window::~Window() {
@@ -47,17 +53,17 @@ Window::~Window() {
 }
 
 void Window::Destroy() {
-    if (handle_ == 0) {
+    const WindowHandle handle = handle_.exchange(0);
+    if (handle == 0) {
         return;
     }
     {
         WindowRegistry& registry = Registry();
         const std::lock_guard lock(registry.mutex);
-        registry.windows.erase(handle_);
+        registry.windows.erase(handle);
     }
     // Posts to the handle fail from here on, so this catches every message it was ever given.
-    queue_->DiscardFor(handle_);
-    handle_ = 0;
+    queue_->DiscardFor(handle);
 }
 
 bool IsWindow(WindowHandle window) {
@@ -88,6 +94,13 @@ Window* FindWindowOfThisThread(WindowHandle handle) {
     return found->second.window;
 }
 
+std::shared_ptr<WindowMessageQueue> WindowMessageQueue::OfWindow(WindowHandle handle) {
+    WindowRegistry& registry = Registry();
+    const std::lock_guard lock(registry.mutex);
+    const auto found = registry.windows.find(handle);
+    return found == registry.windows.end() ? nullptr : found->second.queue;
+}
+
 size_t DispatchPostedMessages() {
     const std::shared_ptr<WindowMessageQueue> queue = WindowMessageQueue::ForThisThread();
     size_t delivered = 0;
@@ -101,6 +114,10 @@ size_t DispatchPostedMessages() {
         ++delivered;
     }
     return delivered;
+}
+
+bool WaitForPostedMessages(std::chrono::milliseconds timeout) {
+    return WindowMessageQueue::ForThisThread()->WaitUntilNotEmpty(timeout);
 }
 
 }  // namespace qnd

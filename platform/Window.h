@@ -1,8 +1,11 @@
 // Headless windows: each has a handle that stays safe to use after the window is gone, and a
-// procedure that its thread's message queue delivers posted messages to. A window is created,
-// dispatched to and destroyed on one thread.
+// procedure that its thread's message queue delivers posted messages to. A window belongs to the
+// thread that creates its handle, not to the one that built the object: it is dispatched to and
+// destroyed there.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -14,14 +17,19 @@ class WindowMessageQueue;
 
 class Window {
   public:
-    // Registers the window with the calling thread's queue.
-    Window();
+    // No handle yet: nothing can be posted to the window.
+    Window() = default;
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // 0 once the window is destroyed.
-    WindowHandle Handle() const { return handle_; }
+    // Gives the window its handle on the calling thread, which owns the window from then on:
+    // what is posted or sent to it and its timers are delivered there. The handle; a window
+    // that has one keeps it.
+    WindowHandle CreateHandle();
+
+    // 0 before the handle is created and once the window is destroyed; any thread.
+    WindowHandle Handle() const { return handle_.load(); }
 
     // Withdraws the handle and discards what was posted to it and not yet delivered; a second
     // call does nothing.
@@ -31,7 +39,7 @@ class Window {
     virtual intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) = 0;
 
   private:
-    WindowHandle handle_;
+    std::atomic<WindowHandle> handle_{0};
     std::shared_ptr<WindowMessageQueue> queue_;
 };
 
@@ -49,5 +57,9 @@ bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t first, i
 // Delivers every message posted to the calling thread's windows, in posting order, including
 // those posted while it runs; returns how many were delivered.
 size_t DispatchPostedMessages();
+
+// Waits until something is posted to the calling thread's windows or the time-out passes; true
+// when something waits for delivery.
+bool WaitForPostedMessages(std::chrono::milliseconds timeout);
 
 }  // namespace qnd

@@ -23,8 +23,16 @@ WindowMessageQueue::~WindowMessageQueue() {
 }
 
 void WindowMessageQueue::Push(const PostedMessage& message) {
-    const std::lock_guard lock(mutex_);
-    messages_.push_back(message);
+    {
+        const std::lock_guard lock(mutex_);
+        messages_.push_back(message);
+    }
+    pushed_.notify_all();
+}
+
+bool WindowMessageQueue::WaitUntilNotEmpty(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return pushed_.wait_for(lock, timeout, [this] { return !messages_.empty(); });
 }
 
 std::optional<PostedMessage> WindowMessageQueue::Pop() {

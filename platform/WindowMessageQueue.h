@@ -1,6 +1,8 @@
 // The posted messages of one thread's windows, waiting for that thread to dispatch them.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -25,6 +27,8 @@ class WindowMessageQueue {
   public:
     // The calling thread's queue, made on first use; windows keep it alive.
     static std::shared_ptr<WindowMessageQueue> ForThisThread();
+    // The queue of the thread that owns the window; null when the handle names no window.
+    static std::shared_ptr<WindowMessageQueue> OfWindow(WindowHandle window);
 
     WindowMessageQueue() = default;
     // Discards whatever was never delivered.
@@ -36,9 +40,12 @@ class WindowMessageQueue {
     std::optional<PostedMessage> Pop();
     // Discards the messages posted to that window.
     void DiscardFor(WindowHandle window);
+    // True when a message waits, at once or within the time-out.
+    bool WaitUntilNotEmpty(std::chrono::milliseconds timeout);
 
   private:
     std::mutex mutex_;
+    std::condition_variable pushed_;
     std::deque<PostedMessage> messages_;
 };
 

@@ -2,18 +2,17 @@
 
 #include <map>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/TickCount.h"
+#include "platform/WindowMessageQueue.h"
 #include "platform/WindowMessages.h"
 
 namespace qnd {
 namespace {
 
 struct Timer {
-    std::thread::id thread;
     uint32_t interval;
     uint32_t due;
 };
@@ -41,8 +40,7 @@ uintptr_t SetWindowTimer(WindowHandle window, uintptr_t id, uint32_t millisecond
     }
     TimerTable& table = Timers();
     const std::lock_guard lock(table.mutex);
-    table.timers[{window, id}] =
-        Timer{std::this_thread::get_id(), milliseconds, TickCount() + milliseconds};
+    table.timers[{window, id}] = Timer{milliseconds, TickCount() + milliseconds};
     return id;
 }
 
@@ -58,13 +56,16 @@ size_t PostDueTimerMessages() {
         TimerTable& table = Timers();
         const std::lock_guard lock(table.mutex);
         const uint32_t now = TickCount();
+        const std::shared_ptr<WindowMessageQueue> thisThread = WindowMessageQueue::ForThisThread();
         for (auto it = table.timers.begin(); it != table.timers.end();) {
             Timer& timer = it->second;
-            if (!IsWindow(it->first.first)) {
+            const std::shared_ptr<WindowMessageQueue> owner =
+                WindowMessageQueue::OfWindow(it->first.first);
+            if (owner == nullptr) {
                 it = table.timers.erase(it);
                 continue;
             }
-            if (timer.thread == std::this_thread::get_id() && Reached(now, timer.due)) {
+            if (owner == thisThread && Reached(now, timer.due)) {
                 timer.due = now + timer.interval;
                 due.push_back(it->first);
             }

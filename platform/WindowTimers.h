@@ -9,14 +9,15 @@
 
 namespace qnd {
 
-// Starts, or restarts, the window's timer of that identifier on the calling thread; the
-// identifier, or 0 when the handle names no window or the identifier is 0.
+// Starts, or restarts, the window's timer of that identifier; it fires on the window's thread,
+// whichever thread set it. The identifier, or 0 when the handle names no window or the
+// identifier is 0.
 uintptr_t SetWindowTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds);
 // False when no such timer runs.
 bool KillWindowTimer(WindowHandle window, uintptr_t id);
 
-// Posts one WM_TIMER for each due timer that the calling thread set, however long overdue, and
-// schedules its next tick one interval from now; timers of destroyed windows are dropped.
+// Posts one WM_TIMER for each due timer of the calling thread's windows, however long overdue,
+// and schedules its next tick one interval from now; timers of destroyed windows are dropped.
 // Returns how many were posted.
 size_t PostDueTimerMessages();
 

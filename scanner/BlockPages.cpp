@@ -92,11 +92,7 @@ void ScanPlugin::DeleteBlockPage(const std::u16string& name) {
 }
 
 void ScanPlugin::UnmapBlockPage(const std::u16string& name) {
-    for (auto& [code, page] : settings_.Http.ResultPages.Pages) {
-        if (EqualsNoCase(page, name)) {
-            page = kDefaultBlockPage;
-        }
-    }
+    settings_.Http.ResultPages.UnmapPage(name);
 }
 
 }  // namespace qnd

@@ -118,6 +118,7 @@ void ScanPlugin::BroadcastSettings() const {
 
 void ScanPlugin::ApplyConsoleSettings(PluginSettings received) {
     received.Http.ResultPages.ReplaceBadPageNames();
+    received.Options.RaiseBigFileSizeToLeast();
     const WriteLockGuard lock(settingsLock_);
     // The pages stay in the component's own folder, whatever the console names.
     received.Http.BlockPages.Folder = settings_.Http.BlockPages.Folder;

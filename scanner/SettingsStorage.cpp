@@ -61,6 +61,7 @@ void LoadScanSettings(SettingKey scanSettings, PluginSettings& settings) {
     settings.ResultActions.AddDefaults();
     StoreReader reader(scanSettings);
     ExchangeScanOptionValues(reader, settings.Options);
+    settings.Options.RaiseBigFileSizeToLeast();
     LoadFromStore(scanSettings, settings.Proxy);
 }
 

@@ -201,6 +201,20 @@ void MessageStream::WriteWideString(std::u16string_view text) {
     WriteRaw(payload.data(), static_cast<uint32_t>(payload.size()));
 }
 
+void MessageStream::WriteCountedWideString(std::u16string_view text) {
+    const auto count = static_cast<uint32_t>(text.size());
+    std::vector<uint8_t> payload = {static_cast<uint8_t>(count >> 24),
+                                    static_cast<uint8_t>(count >> 16),
+                                    static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+    payload.reserve(payload.size() + 2 * text.size());
+    for (char16_t unit : text) {
+        payload.push_back(static_cast<uint8_t>(unit));
+        payload.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    WriteTag(kTagCountedWideString);
+    WriteRaw(payload.data(), static_cast<uint32_t>(payload.size()));
+}
+
 uint32_t MessageStream::ValidLength() const {
     const uint32_t valid = bytesReceived_ != 0 ? bytesReceived_ : totalLength_;
     return std::min(valid, Capacity());
@@ -292,27 +306,53 @@ std::u16string MessageStream::TakeWidePayload() {
     return text;
 }
 
+// The count is checked against what is left before anything is taken.
+std::u16string MessageStream::TakeCountedWidePayload() {
+    uint8_t countBytes[4];
+    ReadRaw(countBytes, sizeof countBytes);
+    const uint64_t size = 2 * uint64_t{LoadBigEndian32(countBytes)};
+    const uint32_t valid = ValidLength();
+    if (readPosition_ > valid || size > valid - readPosition_) {
+        throw MessageStreamError();
+    }
+    std::u16string text;
+    text.reserve(size / 2);
+    for (uint32_t at = readPosition_; at < readPosition_ + size; at += 2) {
+        text.push_back(static_cast<char16_t>(LoadLittleEndian16(&buffer_[at])));
+    }
+    readPosition_ += static_cast<uint32_t>(size);
+    return text;
+}
+
 uint8_t MessageStream::TakeTextTag() {
     uint8_t tag;
     ReadRaw(&tag, 1);
-    if (tag != kTagNarrowString && tag != kTagWideString) {
+    if (tag != kTagNarrowString && tag != kTagWideString && tag != kTagCountedWideString) {
         throw MessageStreamError();
     }
     return tag;
 }
 
 std::string MessageStream::ReadNarrowString() {
-    if (TakeTextTag() == kTagWideString) {
-        return WideToUtf8(TakeWidePayload());
+    switch (TakeTextTag()) {
+        case kTagWideString:
+            return WideToUtf8(TakeWidePayload());
+        case kTagCountedWideString:
+            return WideToUtf8(TakeCountedWidePayload());
+        default:
+            return TakeNarrowPayload();
     }
-    return TakeNarrowPayload();
 }
 
 std::u16string MessageStream::ReadWideString() {
-    if (TakeTextTag() == kTagNarrowString) {
-        return Utf8ToWide(TakeNarrowPayload());
+    switch (TakeTextTag()) {
+        case kTagNarrowString:
+            return Utf8ToWide(TakeNarrowPayload());
+        case kTagCountedWideString:
+            return TakeCountedWidePayload();
+        default:
+            return TakeWidePayload();
     }
-    return TakeWidePayload();
 }
 
 void ReadWideStringInto(MessageStream& stream, std::u16string& destination) {

@@ -26,6 +26,8 @@ class MessageStream {
         kTagUInt32 = 4,
         kTagNarrowString = 5,
         kTagWideString = 6,
+        // A 32-bit big-endian count of UTF-16LE units, then the units; no terminator.
+        kTagCountedWideString = 7,
     };
 
     MessageStream();
@@ -58,6 +60,8 @@ class MessageStream {
     // A text is written up to its first zero, so that the reader stays in step.
     void WriteNarrowString(std::string_view text);
     void WriteWideString(std::u16string_view text);
+    // Every unit of the text, zero units too.
+    void WriteCountedWideString(std::u16string_view text);
 
     // Consumes one byte; on a mismatch raises when required, else returns false.
     bool ExpectTag(uint8_t tag, bool required);
@@ -66,7 +70,7 @@ class MessageStream {
     uint8_t ReadByte();
     uint16_t ReadUInt16();
     uint32_t ReadUInt32();
-    // Both accept either text tag and convert between UTF-8 and UTF-16 as needed.
+    // Both accept every text tag and convert between UTF-8 and UTF-16 as needed.
     std::string ReadNarrowString();
     std::u16string ReadWideString();
     // Byte size, terminator included, of the text payload at the read position.
@@ -92,6 +96,7 @@ class MessageStream {
     uint8_t TakeTextTag();
     std::string TakeNarrowPayload();
     std::u16string TakeWidePayload();
+    std::u16string TakeCountedWidePayload();
     uint16_t ReadHeaderWord(uint32_t offset) const;
     void WriteHeaderWord(uint32_t offset, uint16_t value);
 

@@ -94,35 +94,40 @@ const ComponentDescriptor& FakeHost::RegisteredDescriptor() const {
     return *descriptor_;
 }
 
-uint32_t FakeHost::Ready() const {
+uint32_t FakeHost::Ready() {
+    log_.RecordIntoComponent("Ready");
     return RegisteredDescriptor().readyTest();
 }
 
-uint32_t FakeHost::Notify(uint32_t type, const void* record) const {
+uint32_t FakeHost::Notify(uint32_t type, const void* record) {
+    log_.RecordIntoComponent("Notification");
     return RegisteredDescriptor().notification(type, 0, record);
 }
 
-uint32_t FakeHost::Offer(const OfferedInterfaceRecord& record) const {
+uint32_t FakeHost::Offer(const OfferedInterfaceRecord& record) {
     return Notify(kNotifyInterfaceOffered, record.Data());
 }
 
-uint32_t FakeHost::Offer(FakeInterface& fake) const {
+uint32_t FakeHost::Offer(FakeInterface& fake) {
     return Offer(OfferedInterfaceRecord::For(fake));
 }
 
-uint32_t FakeHost::OfferEmpty(const std::u16string& name, size_t entryCount) const {
+uint32_t FakeHost::OfferEmpty(const std::u16string& name, size_t entryCount) {
     return Offer(OfferedInterfaceRecord(name, std::vector<uintptr_t>(entryCount)));
 }
 
-uint32_t FakeHost::Start() const {
+uint32_t FakeHost::Start() {
+    log_.RecordIntoComponent("Start");
     return RegisteredDescriptor().start();
 }
 
-uint32_t FakeHost::Stop() const {
+uint32_t FakeHost::Stop() {
+    log_.RecordIntoComponent("Stop");
     return RegisteredDescriptor().stop();
 }
 
-uint32_t FakeHost::RequestCommunications(const std::u16string& identifier) const {
+uint32_t FakeHost::RequestCommunications(const std::u16string& identifier) {
+    log_.RecordIntoComponent("CommunicationsRequest");
     HostRequestRecord request{};
     WriteHostText(request.identifier, identifier.c_str());
     return RegisteredDescriptor().communicationsRequest(&request);

@@ -45,16 +45,17 @@ class FakeHost {
     // The descriptor registered through entry 2, or null; the host keeps its pointer.
     const ComponentDescriptor* Descriptor() const { return descriptor_; }
 
-    uint32_t Ready() const;
-    uint32_t Notify(uint32_t type, const void* record) const;
-    uint32_t Offer(const OfferedInterfaceRecord& record) const;
-    uint32_t Offer(FakeInterface& fake) const;
+    // The descriptor callbacks, each logged with the thread it is called on.
+    uint32_t Ready();
+    uint32_t Notify(uint32_t type, const void* record);
+    uint32_t Offer(const OfferedInterfaceRecord& record);
+    uint32_t Offer(FakeInterface& fake);
     // Offers an interface of that name whose entries are all missing.
-    uint32_t OfferEmpty(const std::u16string& name, size_t entryCount) const;
-    uint32_t Start() const;
-    uint32_t Stop() const;
+    uint32_t OfferEmpty(const std::u16string& name, size_t entryCount);
+    uint32_t Start();
+    uint32_t Stop();
     // Asks for communications with a request record carrying the identifier.
-    uint32_t RequestCommunications(const std::u16string& identifier) const;
+    uint32_t RequestCommunications(const std::u16string& identifier);
 
     // Copies of the records published through entry 6, in order.
     const std::vector<std::vector<unsigned char>>& Published() const { return published_; }

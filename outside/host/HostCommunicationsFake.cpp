@@ -20,9 +20,14 @@ struct HostCommunicationsEntries {
         FakeInterface::RecordHostCall("HostCommunications::Send");
         const auto* first = static_cast<const uint8_t*>(bytes);
         bool delivered = false;
+        HostCommunicationsFake::Delivery deliver;
         {
             const std::lock_guard lock(fake.mutex_);
             delivered = !fake.failing_.contains(connection);
+            const auto found = fake.deliveries_.find(connection);
+            if (delivered && found != fake.deliveries_.end()) {
+                deliver = found->second;
+            }
         }
         fake.sends_.Add({connection, {first, first + count}, delivered});
         {
@@ -30,6 +35,9 @@ struct HostCommunicationsEntries {
             ++fake.sendCount_;
         }
         fake.sent_.notify_all();
+        if (deliver) {
+            deliver(std::vector<uint8_t>(first, first + count));
+        }
         return delivered ? 1 : 0;
     }
 
@@ -75,6 +83,11 @@ bool HostCommunicationsFake::WaitForSendsBeyond(
     size_t count, std::chrono::steady_clock::time_point deadline) const {
     std::unique_lock lock(mutex_);
     return sent_.wait_until(lock, deadline, [&] { return sendCount_ > count; });
+}
+
+void HostCommunicationsFake::DeliverSendsTo(ConnectionId connection, Delivery deliver) {
+    const std::lock_guard lock(mutex_);
+    deliveries_[connection] = std::move(deliver);
 }
 
 void HostCommunicationsFake::FailSendsTo(ConnectionId connection) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -41,6 +42,10 @@ class HostCommunicationsFake : public ActiveFake<HostCommunicationsFake> {
     void SetProperty(ConnectionId connection, uint32_t property, uint32_t value);
     void SetUser(ConnectionId connection, UserHandle user);
     void FailSendsTo(ConnectionId connection);
+    // Each later delivered send to the connection is also handed to the function, on the
+    // sending thread once recorded: the peer at the other end of the link.
+    using Delivery = std::function<void(const std::vector<uint8_t>& bytes)>;
+    void DeliverSendsTo(ConnectionId connection, Delivery deliver);
 
     std::vector<ConnectCall> Connects() const { return connects_.All(); }
     std::vector<SendCall> Sends() const { return sends_.All(); }
@@ -56,6 +61,7 @@ class HostCommunicationsFake : public ActiveFake<HostCommunicationsFake> {
     size_t sendCount_ = 0;
     std::map<std::pair<ConnectionId, uint32_t>, uint32_t> properties_;
     std::set<ConnectionId> failing_;
+    std::map<ConnectionId, Delivery> deliveries_;
     RecordedList<ConnectCall> connects_;
     RecordedList<SendCall> sends_;
 };

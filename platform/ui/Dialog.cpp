@@ -21,6 +21,7 @@ bool Dialog::Create() {
         return true;
     }
     created_ = true;
+    CreateHandle();
     CreateControls();
     return OnInitDialog();
 }

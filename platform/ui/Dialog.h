@@ -26,8 +26,8 @@ class Dialog : public Window {
     void SetTitle(std::u16string title) { title_ = std::move(title); }
     Dialog* Parent() const { return parent_; }
 
-    // Makes the controls (CreateControls) and runs OnInitDialog; once only. False when
-    // OnInitDialog refused.
+    // Makes the dialog's handle on the calling thread and its controls (CreateControls), and
+    // runs OnInitDialog; once only. False when OnInitDialog refused.
     bool Create();
     bool IsCreated() const { return created_; }
 

@@ -126,6 +126,7 @@ bool PropertyGrid::EnterValue(PropertyGridItem& item, std::u16string_view text) 
     }
     const std::optional<int32_t> value = item.Parse(text);
     if (!value) {
+        item.OnValueRefused();
         return false;
     }
     item.OnValueChanged(*value);

@@ -60,6 +60,8 @@ class PropertyGridItem {
     friend class PropertyGrid;
     // Writes the value into the bound variable; overrides add what the item edits besides.
     virtual void OnValueChanged(int32_t value);
+    // The user gave a text the item does not take; overrides tell the user why.
+    virtual void OnValueRefused() {}
 
   private:
     Kind kind_;
@@ -84,8 +86,8 @@ class PropertyGrid : public Control {
     PropertyGridItem* FindItem(std::u16string_view caption) const;
 
     // The user entering or choosing text as the item's new value. False, with nothing changed
-    // and nobody told, when the grid is disabled, the item read-only or the text not a value
-    // the item takes.
+    // and the dialog not told, when the grid is disabled, the item read-only or the text not a
+    // value the item takes (the item hears of that last one).
     bool EnterValue(PropertyGridItem& item, std::u16string_view text);
     bool EnterValue(std::u16string_view caption, std::u16string_view text);
 

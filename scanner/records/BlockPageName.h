@@ -2,6 +2,7 @@
 // name from a console or the store must not reach any other file there.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace qnd {
@@ -9,8 +10,13 @@ namespace qnd {
 // The page that answers a result without a usable mapping.
 inline constexpr char16_t kDefaultBlockPage[] = u"BlockPage.html";
 
-// A plain file name ending in ".html" in any letter case, with something before it, and no
-// path separator, ":" or control character in it.
+// The console's name field takes no more; a file name takes at most 255 bytes in UTF-8.
+inline constexpr size_t kLongestBlockPageName = 128;
+inline constexpr size_t kLongestBlockPageFileName = 255;
+
+// A plain file name ending in ".html" in any letter case, with something before it, no longer
+// than the bounds above, and without a path separator, ":", a control character (C0, DEL, C1)
+// or a noncharacter U+FFFE/U+FFFF in it.
 bool IsBlockPageName(std::u16string_view name);
 
 }  // namespace qnd

@@ -1,5 +1,6 @@
 #include "scanner/records/ResultPageMappings.h"
 
+#include "platform/WideChar.h"
 #include "scanner/records/BlockPageName.h"
 
 namespace qnd {
@@ -8,6 +9,14 @@ void ResultPageMappings::ReplaceBadPageNames() {
     for (auto& [code, page] : Pages) {
         if (!IsBlockPageName(page)) {
             page = kDefaultBlockPage;
+        }
+    }
+}
+
+void ResultPageMappings::UnmapPage(std::u16string_view page) {
+    for (auto& [code, mapped] : Pages) {
+        if (EqualsNoCase(mapped, page)) {
+            mapped = kDefaultBlockPage;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "framework/host/MessageStream.h"
 #include "scanner/records/RecordFields.h"
@@ -23,6 +24,9 @@ class ResultPageMappings {
 
     // Every mapping whose name is no block-page name gets the default page instead.
     void ReplaceBadPageNames();
+    // Every mapping to the page, in any letter case, gets the default page instead: the page
+    // was deleted, and page names are told apart without letter case.
+    void UnmapPage(std::u16string_view page);
 
     // Block-page file names by result code, in ascending order. A name need not be in the
     // page list; the page builder falls back then.

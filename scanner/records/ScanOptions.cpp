@@ -10,6 +10,14 @@ constexpr uint32_t kHeuristicDeep = 0x8000;
 
 }  // namespace
 
+bool ScanOptions::RaiseBigFileSizeToLeast() {
+    if (BigFileSizeMB >= kLeastBigFileSizeMB) {
+        return false;
+    }
+    BigFileSizeMB = kLeastBigFileSizeMB;
+    return true;
+}
+
 uint32_t ScanOptions::EngineScanFlags() const {
     if (!UseHeuristicScanning) {
         return 0;

@@ -9,6 +9,9 @@
 namespace qnd {
 
 struct ScanOptions {
+    // A smaller big-file size would make every transfer big, and none would be scanned.
+    static constexpr int32_t kLeastBigFileSizeMB = 1;
+
     bool UseHeuristicScanning = false;
     // 0, 1 or 2.
     int32_t HeuristicLevel = 0;
@@ -24,6 +27,9 @@ struct ScanOptions {
     }
     void Write(MessageStream& stream) const { WriteRecord(stream, *this); }
     void Read(MessageStream& stream) { ReadRecord(stream, *this); }
+
+    // Raises a big-file size below the least to the least; true when it did.
+    bool RaiseBigFileSizeToLeast();
 
     // The engine's per-scan flags for these options.
     uint32_t EngineScanFlags() const;

@@ -22,6 +22,7 @@
 #include "platform/ui/EditControl.h"
 #include "platform/ui/ModalDriver.h"
 #include "platform/ui/UiMessages.h"
+#include "tests/console/AnsweringEngine.h"
 
 namespace qnd::test {
 namespace {
@@ -269,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A panel that records the editor's answers from the engine.
 class RecordingPanel : public Window {
   public:
+    RecordingPanel() { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
         if (message == kEngineReportWindowMessage) {
             reports.emplace_back(first, second);
@@ -284,6 +286,7 @@ class BlockPageStoreFlowTest : public BlockPageEditorTest {
         BlockPageEditorTest::SetUp();
         HostCommunications::Bind(OfferedInterfaceRecord::For(communications).Data());
         AddConsoleConnection(4);
+        engine.settings.Http.BlockPages.Pages.Insert(u"BlockPage.html");
     }
 
     // The messages sent to the engine, in order.
@@ -297,6 +300,7 @@ class BlockPageStoreFlowTest : public BlockPageEditorTest {
 
     HostCommunicationsFake communications;
     ConsoleStateModel model;
+    AnsweringEngine engine{communications, 4, model};
     DialogBlockPageEditor dialogs;
 };
 
@@ -311,7 +315,7 @@ TEST_F(BlockPageStoreFlowTest, EditedPageIsSavedUnderItsNameAndTheAnswerReachesT
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].GetMessageCode(), 200u);
     EXPECT_EQ(sent[0].Data()[MessageStream::kHeaderSize + 1 + 2 * 11],
-              MessageStream::kTagWideString);
+              MessageStream::kTagCountedWideString);
     EXPECT_EQ(sent[0].ReadWideString(), u"Adult.html");
     EXPECT_EQ(sent[0].ReadWideString(), u"<p>${SOURCE}\u00e9</p>");
     EXPECT_EQ(sent[0].ReadPosition(), sent[0].TotalLength());
@@ -368,16 +372,57 @@ TEST_F(BlockPageStoreFlowTest, DeleteSendsOnlyWhenConfirmed) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(DeleteBlockPage(model, u"Adult.html"));
     std::vector<MessageStream> sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].GetMessageCode(), 202u);
     EXPECT_EQ(sent[0].ReadWideString(), u"Adult.html");
     EXPECT_EQ(sent[0].ReadPosition(), sent[0].TotalLength());
+    EXPECT_EQ(sent[1].GetMessageCode(), 0u);
     ASSERT_EQ(shownBoxes.size(), 2u);
     EXPECT_EQ(shownBoxes[1],
               (ShownBox{u"Are you sure you want to delete this HTML page?",
                         u"This cannot be undone. If you are deleting the last page, then default "
                         u"text will be used for the block message until you assign a new page.",
                         u"Delete HTML page?", 0x44}));
+}
+
+const ShownBox kNotSavedBox{u"The block page could not be saved on the server.", u"", u"Warning",
+                            0x30};
+
+TEST_F(BlockPageStoreFlowTest, APageTheEngineDidNotSaveStaysInTheEditorWithItsText) {
+    engine.saved = 0;
+    names = {u"Fresh.html", u"Fresh.html"};
+    int presses = 0;
+    editor = [&presses](BlockPageEditDialog& page) {
+        page.Tabs().Editor().TypeOver(u"<p>mine</p>");
+        for (; presses < 2 && !page.HasEnded(); ++presses) {
+            PressSave(page);
+            EXPECT_EQ(page.GetHtml(), u"<p>mine</p>");
+        }
+        PressCancel(page);
+    };
+    BlockPageList pages;
+    EXPECT_EQ(CreateBlockPage(model, dialogs, pages), std::nullopt);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(shownBoxes, (std::vector<ShownBox>{kNotSavedBox, kNotSavedBox}));
+    ASSERT_EQ(Sent().size(), 2u);
+
+    shownBoxes.clear();
+    editor = [](BlockPageEditDialog& page) {
+        PressSave(page);
+        EXPECT_FALSE(page.HasEnded());
+        PressCancel(page);
+    };
+    EXPECT_FALSE(EditBlockPage(model, dialogs, u"Adult.html", u"<p>old</p>"));
+    EXPECT_EQ(shownBoxes, std::vector<ShownBox>{kNotSavedBox});
+}
+
+TEST_F(BlockPageStoreFlowTest, ADeleteTheEngineDidNotDoIsReported) {
+    engine.settings.Http.BlockPages.Pages.Insert(u"Adult.html");
+    boxAnswers = {6};
+    EXPECT_FALSE(DeleteBlockPage(model, u"Adult.html"));
+    ASSERT_EQ(shownBoxes.size(), 2u);
+    EXPECT_EQ(shownBoxes[1], (ShownBox{u"The block page could not be deleted on the server.", u"",
+                                       u"Warning", 0x30}));
 }
 
 }  // namespace

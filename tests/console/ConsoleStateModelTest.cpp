@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "framework/host/HostCommunications.h"
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
+#include "outside/host/SerialExecutor.h"
 #include "platform/Window.h"
 #include "tests/console/EngineMessages.h"
 
@@ -31,92 +33,18 @@ void PrintTo(const Posted& posted, std::ostream* out) {
 // Records what reaches it and keeps the update-event copies it is handed, as the panel owns them.
 class RecordingPanel : public Window {
   public:
+    RecordingPanel() { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
         if (message == kEngineReportWindowMessage && first == 101 && second != 0) {
-            eventCopies.emplace_back(reinterpret_cast<MessageStream*>(second));
+            eventCopies.emplace_back(reinterpret_cast<UpdateEventCopy*>(second));
             second = 1;
         }
         posted.push_back({message, first, second});
         return 0;
     }
     std::vector<Posted> posted;
-    std::vector<std::unique_ptr<MessageStream>> eventCopies;
+    std::vector<std::unique_ptr<UpdateEventCopy>> eventCopies;
 };
-
-MessageStream FullStateMessage(uint32_t panelRight) {
-    MessageStream stream = Message(1);
-    stream.WriteByte(1);
-    stream.WriteByte(1);
-    stream.WriteByte(0);
-    for (const char16_t* text :
-         {u"8.1.0.1", u"C:\\Q\\Bin", u"C:\\Q\\Up", u"C:\\Q\\Bases", u"C:\\Q\\Bases\\Temp"}) {
-        stream.WriteWideString(text);
-    }
-    stream.WriteUInt32(2);
-    stream.WriteUInt32(12);
-    stream.WriteByte(1);
-    stream.WriteUInt32(64);
-    stream.WriteUInt32(32);
-    stream.WriteUInt32(4321);
-    const auto date = DateBytes(2023, 1, 2);
-    stream.WriteBytes(date.data(), 16);
-    ChangedSettings().Write(stream);
-    WriteStatisticsBlock(stream, u"Idle", 2024);
-    stream.WriteUInt32(panelRight);
-    stream.WriteUInt32(0);
-    stream.WriteUInt32(5);
-    return stream;
-}
-
-MessageStream StatisticsMessage() {
-    MessageStream stream = Message(4);
-    WriteStatisticsBlock(stream, u"Updating...", 2025);
-    return stream;
-}
-
-MessageStream SettingsMessage() {
-    MessageStream stream = Message(5);
-    ChangedSettings().Write(stream);
-    return stream;
-}
-
-MessageStream DatabaseMessage() {
-    MessageStream stream = Message(10);
-    stream.WriteUInt32(777);
-    const auto date = DateBytes(2026, 3, 4);
-    stream.WriteBytes(date.data(), 16);
-    return stream;
-}
-
-MessageStream UpdateEventMessage() {
-    MessageStream stream = Message(101);
-    stream.WriteUInt32(3);
-    WriteStatisticsBlock(stream, u"Updating...", 2025);
-    stream.WriteUInt32(9);
-    stream.WriteWideString(u"daily.avc");
-    return stream;
-}
-
-MessageStream UpdateFinishedMessage() {
-    MessageStream stream = Message(102);
-    stream.WriteUInt32(0);
-    stream.WriteWideString(u"Finished signature updates");
-    return stream;
-}
-
-MessageStream EngineStatusMessage() {
-    MessageStream stream = Message(103);
-    stream.WriteByte(1);
-    stream.WriteByte(0);
-    stream.WriteByte(1);
-    return stream;
-}
-
-MessageStream SavedMessage(uint32_t saved) {
-    MessageStream stream = Message(201);
-    stream.WriteUInt32(saved);
-    return stream;
-}
 
 // The message as it would arrive with its last byte missing.
 MessageStream CutShort(const MessageStream& stream) {
@@ -280,7 +208,7 @@ TEST_F(ConsoleStateModelTest, UpdateEventHandsThePanelACopyOfTheWholeMessage) {
     const MessageStream sent = UpdateEventMessage();
     EXPECT_EQ(Handle(sent), (std::vector<Posted>{{2023, 101, 1}}));
     ASSERT_EQ(panel->eventCopies.size(), 1u);
-    const MessageStream& copy = *panel->eventCopies[0];
+    const MessageStream& copy = panel->eventCopies[0]->message;
     ASSERT_EQ(copy.TotalLength(), sent.TotalLength());
     EXPECT_TRUE(std::equal(sent.Data(), sent.Data() + sent.TotalLength(), copy.Data()));
     EXPECT_EQ(copy.ReadPosition(), MessageStream::kHeaderSize);
@@ -351,36 +279,99 @@ class BlockPageStoreTest : public ::testing::Test {
         AddConsoleConnection(9);
     }
 
-    // The one message sent, read past its header.
-    MessageStream Sent() {
-        const auto sends = communications.Sends();
-        EXPECT_EQ(sends.size(), 1u);
-        EXPECT_EQ(sends.at(0).connection, 9u);
-        return MessageStream(sends.at(0).bytes.data(),
-                             static_cast<uint32_t>(sends.at(0).bytes.size()));
+    // The messages sent, each read past its header.
+    std::vector<MessageStream> Sent() {
+        std::vector<MessageStream> sent;
+        for (const auto& send : communications.Sends()) {
+            EXPECT_EQ(send.connection, 9u);
+            sent.emplace_back(send.bytes.data(), static_cast<uint32_t>(send.bytes.size()));
+        }
+        return sent;
     }
 
     HostCommunicationsFake communications;
-    ConsoleStateModel model;
+    // Nothing answers here, so nothing is waited for.
+    ConsoleStateModel model{std::chrono::milliseconds(0)};
 };
 
 TEST_F(BlockPageStoreTest, SaveSendsTheNameThenTheHtmlAsWideTexts) {
     BlockPageStore& store = model;
-    store.SaveBlockPage(u"Page.html", u"<p>${URL}</p>");
-    MessageStream sent = Sent();
-    EXPECT_EQ(sent.GetMessageCode(), 200u);
-    EXPECT_EQ(sent.Data()[MessageStream::kHeaderSize], MessageStream::kTagWideString);
-    EXPECT_EQ(sent.ReadWideString(), u"Page.html");
-    EXPECT_EQ(sent.ReadWideString(), u"<p>${URL}</p>");
-    EXPECT_EQ(sent.ReadPosition(), sent.TotalLength());
+    EXPECT_FALSE(store.SaveBlockPage(u"Page.html", u"<p>${URL}</p>"));
+    std::vector<MessageStream> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].GetMessageCode(), 200u);
+    EXPECT_EQ(sent[0].Data()[MessageStream::kHeaderSize], MessageStream::kTagWideString);
+    EXPECT_EQ(sent[0].ReadWideString(), u"Page.html");
+    EXPECT_EQ(sent[0].ReadWideString(), u"<p>${URL}</p>");
+    EXPECT_EQ(sent[0].ReadPosition(), sent[0].TotalLength());
 }
 
-TEST_F(BlockPageStoreTest, DeleteSendsTheNameOnly) {
-    model.DeleteBlockPage(u"Old.html");
-    MessageStream sent = Sent();
-    EXPECT_EQ(sent.GetMessageCode(), 202u);
-    EXPECT_EQ(sent.ReadWideString(), u"Old.html");
-    EXPECT_EQ(sent.ReadPosition(), sent.TotalLength());
+TEST_F(BlockPageStoreTest, TheHtmlTravelsWithEveryUnitCounted) {
+    const std::u16string html(u"<p>a\0b</p>", 10);
+    model.SaveBlockPage(u"Page.html", html);
+    MessageStream sent = Sent().at(0);
+    EXPECT_EQ(sent.ReadWideString(), u"Page.html");
+    EXPECT_EQ(sent.Data()[sent.ReadPosition()], MessageStream::kTagCountedWideString);
+    EXPECT_EQ(sent.ReadWideString(), html);
+}
+
+TEST_F(BlockPageStoreTest, DeleteSendsTheNameOnlyThenAsksForTheState) {
+    EXPECT_FALSE(model.DeleteBlockPage(u"Old.html"));
+    std::vector<MessageStream> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].GetMessageCode(), 202u);
+    EXPECT_EQ(sent[0].ReadWideString(), u"Old.html");
+    EXPECT_EQ(sent[0].ReadPosition(), sent[0].TotalLength());
+    EXPECT_EQ(sent[1].GetMessageCode(), 0u);
+    EXPECT_EQ(sent[1].TotalLength(), MessageStream::kHeaderSize);
+}
+
+// The engine's answers come on the link's own thread while the window thread waits.
+class AnsweredBlockPageStoreTest : public BlockPageStoreTest {
+  protected:
+    void SetUp() override {
+        BlockPageStoreTest::SetUp();
+        communications.DeliverSendsTo(9, [this](const std::vector<uint8_t>& bytes) {
+            linkThread.Post([this, bytes] {
+                MessageStream request(bytes.data(), static_cast<uint32_t>(bytes.size()));
+                MessageStream answer = Message(1);
+                if (request.GetMessageCode() == 200) {
+                    answer = Message(201);
+                    answer.WriteUInt32(saved);
+                } else if (request.GetMessageCode() == 0) {
+                    answer = FullStateMessage(0, settings);
+                } else {
+                    return;
+                }
+                answered.HandleEngineMessage(9, answer);
+            });
+        });
+    }
+
+    ConsoleStateModel answered{std::chrono::seconds(10)};
+    uint32_t saved = 1;
+    PluginSettings settings;
+    SerialExecutor linkThread;
+};
+
+TEST_F(AnsweredBlockPageStoreTest, SaveTellsWhatTheEngineAnswered) {
+    EXPECT_TRUE(answered.SaveBlockPage(u"Page.html", u"<p>x</p>"));
+    saved = 0;
+    EXPECT_FALSE(answered.SaveBlockPage(u"Page.html", u"<p>x</p>"));
+}
+
+TEST_F(AnsweredBlockPageStoreTest, DeleteTellsWhetherTheEngineStillListsThePage) {
+    settings.Http.BlockPages.Pages.Insert(u"Old.html");
+    EXPECT_FALSE(answered.DeleteBlockPage(u"old.HTML"));
+    settings.Http.BlockPages.Pages.Erase(u"Old.html");
+    EXPECT_TRUE(answered.DeleteBlockPage(u"Old.html"));
+    EXPECT_FALSE(answered.Snapshot().Settings.Http.BlockPages.Pages.Contains(u"Old.html"));
+}
+
+TEST_F(BlockPageStoreTest, AnAnswerThatNeverComesEndsTheWaitAtItsBound) {
+    ConsoleStateModel waiting{std::chrono::milliseconds(50)};
+    EXPECT_FALSE(waiting.SaveBlockPage(u"Page.html", u"x"));
+    EXPECT_FALSE(waiting.DeleteBlockPage(u"Page.html"));
 }
 
 }  // namespace

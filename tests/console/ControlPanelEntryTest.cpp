@@ -92,7 +92,7 @@ TEST_F(ControlPanelEntryTest, EntryAndHelpPageCarryTheirRecordValues) {
     EXPECT_EQ(entry.parent, tree.nodes.at(u"{ControlPanel}"));
     EXPECT_EQ(entry.key, u"QuendalAV");
     ExpectItem(entry, 4, u"Quendal AntiVirus", u"Configure Quendal AntiVirus for Halvorn", true,
-               9000, 0, view, FindStatusPanel(), u"{QndGUI}");
+               9000, 0, view, FindStatusPanel().get(), u"{QndGUI}");
 }
 
 TEST_F(ControlPanelEntryTest, ViewRecordHoldsTheCallbacksAtTheirOffsets) {
@@ -140,7 +140,7 @@ TEST_F(ControlPanelEntryTest, ContentCallbackGivesTheHelpPageForItsPathInAnyCase
 TEST_F(ControlPanelEntryTest, WindowAndHelpCallbacksServeOnlyThePanel) {
     BindConsoleTree({u"{ControlPanel}"});
     GrantPanel(1);
-    StatusPanelWnd* panel = FindStatusPanel();
+    StatusPanelWnd* panel = FindStatusPanel().get();
     const ConsoleViewRecord& view = PanelViewRecord();
     ConsoleViewRequest request{};
     request.owner = nullptr;
@@ -149,7 +149,9 @@ TEST_F(ControlPanelEntryTest, WindowAndHelpCallbacksServeOnlyThePanel) {
     EXPECT_EQ(view.createWindow(&request), nullptr);
     EXPECT_FALSE(panel->IsCreated());
     request.owner = panel;
-    EXPECT_EQ(view.createWindow(&request), reinterpret_cast<void*>(PanelWindow()));
+    void* const window = view.createWindow(&request);
+    EXPECT_NE(window, nullptr);
+    EXPECT_EQ(window, reinterpret_cast<void*>(PanelWindow()));
     EXPECT_EQ(panel->ClientSize().width, 640);
 
     PanelHelpRecord help{0, nullptr};
@@ -175,7 +177,7 @@ TEST_F(ControlPanelEntryTest, EngineStatusCreatesThePanelOrRefreshesAVisibleOne)
         model.HandleEngineMessage(9, copy);
     };
     deliver();
-    StatusPanelWnd* panel = FindStatusPanel();
+    StatusPanelWnd* panel = FindStatusPanel().get();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(ConsoleTree::Current().added.size(), 1u);
 
@@ -188,7 +190,7 @@ TEST_F(ControlPanelEntryTest, EngineStatusCreatesThePanelOrRefreshesAVisibleOne)
     deliver();
     EXPECT_EQ(ConsoleTree::Current().added.size(), 3u);
     EXPECT_EQ(ConsoleTree::Current().added.back().identifier, u"{QuendalAVUpdate}");
-    EXPECT_EQ(FindStatusPanel(), panel);
+    EXPECT_EQ(FindStatusPanel().get(), panel);
 }
 
 }  // namespace

@@ -67,4 +67,89 @@ inline MessageStream Message(uint16_t code) {
     return stream;
 }
 
+// A full state with the rights to the panel, to settings (0) and to updates (5).
+inline MessageStream FullStateMessage(uint32_t panelRight,
+                                      const PluginSettings& settings = ChangedSettings()) {
+    MessageStream stream = Message(1);
+    stream.WriteByte(1);
+    stream.WriteByte(1);
+    stream.WriteByte(0);
+    for (const char16_t* text :
+         {u"8.1.0.1", u"C:\\Q\\Bin", u"C:\\Q\\Up", u"C:\\Q\\Bases", u"C:\\Q\\Bases\\Temp"}) {
+        stream.WriteWideString(text);
+    }
+    stream.WriteUInt32(2);
+    stream.WriteUInt32(12);
+    stream.WriteByte(1);
+    stream.WriteUInt32(64);
+    stream.WriteUInt32(32);
+    stream.WriteUInt32(4321);
+    const auto date = DateBytes(2023, 1, 2);
+    stream.WriteBytes(date.data(), 16);
+    settings.Write(stream);
+    WriteStatisticsBlock(stream, u"Idle", 2024);
+    stream.WriteUInt32(panelRight);
+    stream.WriteUInt32(0);
+    stream.WriteUInt32(5);
+    return stream;
+}
+
+inline MessageStream StatisticsMessage() {
+    MessageStream stream = Message(4);
+    WriteStatisticsBlock(stream, u"Updating...", 2025);
+    return stream;
+}
+
+inline MessageStream SettingsMessage() {
+    MessageStream stream = Message(5);
+    ChangedSettings().Write(stream);
+    return stream;
+}
+
+inline MessageStream DatabaseMessage() {
+    MessageStream stream = Message(10);
+    stream.WriteUInt32(777);
+    const auto date = DateBytes(2026, 3, 4);
+    stream.WriteBytes(date.data(), 16);
+    return stream;
+}
+
+inline MessageStream UpdateEventWithStatus(const std::u16string& status) {
+    MessageStream stream = Message(101);
+    stream.WriteUInt32(3);
+    WriteStatisticsBlock(stream, status, 2025);
+    stream.WriteUInt32(9);
+    stream.WriteWideString(u"daily.avc");
+    return stream;
+}
+
+inline MessageStream UpdateFinishedWithText(const std::u16string& text) {
+    MessageStream stream = Message(102);
+    stream.WriteUInt32(0);
+    stream.WriteWideString(text);
+    return stream;
+}
+
+inline MessageStream UpdateEventMessage() {
+    return UpdateEventWithStatus(u"Updating...");
+}
+
+inline MessageStream UpdateFinishedMessage() {
+    return UpdateFinishedWithText(u"Finished signature updates");
+}
+
+inline MessageStream EngineStatusMessage() {
+    MessageStream stream = Message(103);
+    stream.WriteByte(1);
+    stream.WriteByte(0);
+    stream.WriteByte(1);
+    return stream;
+}
+
+inline MessageStream SavedMessage(uint32_t saved) {
+    MessageStream stream = Message(201);
+    stream.WriteUInt32(saved);
+    return stream;
+}
+
 }  // namespace qnd::test

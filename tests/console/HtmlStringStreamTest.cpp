@@ -19,8 +19,8 @@ TEST(HtmlStringStream, ReadsWholeUnitsInOrderThenEnds) {
     HtmlStringStream stream(u"abcde");
     const ReadStep steps[] = {
         {5, kResultOk, 4, u"ab"},   // only whole units
-        {1, kResultFalse, 0, u""},  // too small for a unit; the position stays
-        {100, kResultOk, 6, u"cde"}, {100, kResultFalse, 0, u""}, {2, kResultFalse, 0, u""},
+        {1, kResultFalse, 0, u""},  // too small for a unit; back to the start
+        {100, kResultOk, 10, u"abcde"}, {100, kResultFalse, 0, u""}, {2, kResultFalse, 0, u""},
     };
     for (const ReadStep& step : steps) {
         char16_t buffer[64]{};

@@ -17,6 +17,7 @@
 #include "platform/ui/ModalDriver.h"
 #include "platform/ui/PropertyGrid.h"
 #include "platform/ui/UiMessages.h"
+#include "tests/console/AnsweringEngine.h"
 #include "tests/console/SettingsSheetHost.h"
 
 namespace qnd::test {
@@ -170,29 +171,58 @@ TEST_F(SettingsSheetTest, BadSizesAndUnknownActionsChangeNothing) {
     EXPECT_EQ(page.Actions(), settings.ResultActions);
 }
 
+TEST_F(SettingsSheetTest, ABigFileSizeBelowOneIsRefusedWithTheReason) {
+    PluginSettings settings;
+    ResultHandlingPage page(settings);
+    page.Create();
+    PropertyGrid& grid = page.Item<PropertyGrid>(kResultGridId);
+    for (const char16_t* size : {u"0", u"-5"}) {
+        EXPECT_FALSE(grid.EnterValue(u"Big file size (MB)", size));
+    }
+    EXPECT_EQ(ScriptedHost::Get().messageBoxTexts,
+              std::vector<std::u16string>(
+                  2, u"The big file size must be a whole number of at least 1 MB."));
+    EXPECT_EQ(page.Options(), settings.Options);
+    EXPECT_TRUE(grid.EnterValue(u"Big file size (MB)", u"1"));
+    EXPECT_EQ(page.Options().BigFileSizeMB, 1);
+}
+
 // --- HTTP page --------------------------------------------------------------------------------
 
-// Saves and deletes as the console's store would, and edits as the user of the editor would.
+struct NewBlockPage {
+    std::u16string Name;
+    std::u16string Html;
+};
+
+// Saves and deletes as the console's store would, answering as the engine would, and edits as
+// the user of the editor would: one press of Save.
 struct RecordingStore : BlockPageStore, BlockPageEditor {
     std::vector<std::u16string> calls;
     std::optional<std::u16string> editedText;
     std::optional<NewBlockPage> newPage;
     std::vector<std::u16string> editorTexts;
+    bool saves = true;
+    bool deletes = true;
 
-    void SaveBlockPage(const char16_t* name, const char16_t* html) override {
-        calls.push_back(u"save " + std::u16string(name) + u" " + html);
+    bool SaveBlockPage(std::u16string_view name, std::u16string_view html) override {
+        calls.push_back(u"save " + std::u16string(name) + u" " + std::u16string(html));
+        return saves;
     }
-    void DeleteBlockPage(const char16_t* name) override {
+    bool DeleteBlockPage(std::u16string_view name) override {
         calls.push_back(u"delete " + std::u16string(name));
+        return deletes;
     }
-    std::optional<std::u16string> EditPage(const std::u16string& html) override {
+    bool EditPage(const std::u16string& html, const SaveBlockPageText& save) override {
         editorTexts.push_back(html);
-        return editedText;
+        return editedText && save(u"", *editedText);
     }
-    std::optional<NewBlockPage> CreatePage(const BlockPageList&, const std::u16string& html,
-                                           Dialog*) override {
+    std::optional<std::u16string> CreatePage(const BlockPageList&, const std::u16string& html,
+                                             Dialog*, const SaveBlockPageText& save) override {
         editorTexts.push_back(html);
-        return newPage;
+        if (!newPage || !save(newPage->Name, newPage->Html)) {
+            return std::nullopt;
+        }
+        return newPage->Name;
     }
 };
 
@@ -338,6 +368,7 @@ TEST_F(HttpPageTest, ANewPageWhoseNameIsNoBlockPageNameIsRefused) {
 // each page saved leaves for the engine as message 200 with its name and text.
 TEST_F(HttpPageTest, EditAndNewRunTheEditorDialogAndSaveThroughTheConsole) {
     ScriptedHost::Get().files[u"C:\\Pages\\Adult.html"] = "<p>old</p>";
+    const AnsweringEngine engine(communications, 9, model);
     DialogBlockPageEditor editor;
     page = std::make_unique<HTTPScanPage>(http, &model, false, &editor);
     ASSERT_TRUE(page->Create());
@@ -381,6 +412,61 @@ TEST_F(HttpPageTest, TickingAListWithoutANameAsksTheChooser) {
     EXPECT_EQ(ScriptedHost::Get().chooserSizes.size(), 1u);
 }
 
+TEST_F(HttpPageTest, ANewPageTheEngineDidNotSaveIsNotListed) {
+    store.newPage = NewBlockPage{std::u16string(123, u'a') + u".html", u"<p>new</p>"};
+    store.saves = false;
+    Open();
+    page->Item<Button>(Http::kNewPage).Click();
+    EXPECT_EQ(store.calls.size(), 1u);
+    EXPECT_EQ(Pages().ItemTexts(), (std::vector<std::u16string>{u"Adult.html", u"BlockPage.html"}));
+    EXPECT_EQ(ScriptedHost::Get().messageBoxTexts,
+              std::vector<std::u16string>{u"The block page could not be saved on the server."});
+    page->OnOK();
+    EXPECT_EQ(page->Settings().BlockPages.Pages.Entries().size(), 2u);
+}
+
+// Every mapping of the deleted page falls back as the engine's did, the selected result's and
+// the others' alike, so that OK cannot map a result to the deleted file again.
+TEST_F(HttpPageTest, ADeletedPageLeavesNoMappingInTheCopy) {
+    http.ResultPages.Pages = {{1, u"Adult.html"}, {3, u"adult.HTML"}, {5, u"BlockPage.html"}};
+    Open();
+    page->Item<Button>(Http::kDeletePage).Click();
+    EXPECT_EQ(store.calls, std::vector<std::u16string>{u"delete Adult.html"});
+    page->OnOK();
+    EXPECT_EQ(page->Settings().ResultPages.Pages,
+              (std::map<uint32_t, std::u16string>{
+                  {1, u"BlockPage.html"}, {3, u"BlockPage.html"}, {5, u"BlockPage.html"}}));
+    EXPECT_FALSE(page->Settings().BlockPages.Pages.Contains(u"Adult.html"));
+}
+
+TEST_F(HttpPageTest, ADeleteTheEngineDidNotDoKeepsThePageAndItsMappings) {
+    http.ResultPages.Pages = {{1, u"Adult.html"}, {3, u"Adult.html"}};
+    store.deletes = false;
+    Open();
+    page->Item<Button>(Http::kDeletePage).Click();
+    EXPECT_EQ(ScriptedHost::Get().messageBoxTexts.back(),
+              u"The block page could not be deleted on the server.");
+    EXPECT_EQ(Pages().ItemTexts(), (std::vector<std::u16string>{u"Adult.html", u"BlockPage.html"}));
+    EXPECT_EQ(page->Settings().ResultPages.Pages.at(3), u"Adult.html");
+}
+
+TEST_F(HttpPageTest, EditingAPageWithABadOrHugeFileReadsNothingOfIt) {
+    http.BlockPages.Pages.Insert(u"..\\QndEng.so");
+    http.BlockPages.Pages.Insert(u"Big.html");
+    ScriptedHost::Get().files[u"C:\\Pages\\Big.html"] = std::string(8 * 1024 * 1024 + 1, 'x');
+    store.editedText = u"x";
+    Open();
+    Pages().Choose(u"..\\QndEng.so");
+    page->Item<Button>(Http::kEditPage).Click();
+    EXPECT_TRUE(ScriptedHost::Get().openedPaths.empty());
+    Pages().Choose(u"Big.html");
+    page->Item<Button>(Http::kEditPage).Click();
+    EXPECT_EQ(ScriptedHost::Get().openedPaths, std::vector<std::u16string>{u"C:\\Pages\\Big.html"});
+    EXPECT_EQ(ScriptedHost::Get().openFiles, 0);
+    EXPECT_TRUE(store.editorTexts.empty());
+    EXPECT_TRUE(store.calls.empty());
+}
+
 struct ChooserCase {
     const char* name;
     std::vector<ScriptedHost::ChooserAnswer> answers;
@@ -399,10 +485,14 @@ TEST_P(ChooserTest, AsksOnceMoreOnlyWhenMoreRoomIsNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChooserTest,
-    ::testing::Values(ChooserCase{"First", {{1, u"Sites", 5}}, {500}, u"Sites"},
-                      ChooserCase{"Bigger", {{0, u"", 800}, {1, u"Long", 4}}, {500, 800}, u"Long"},
-                      ChooserCase{"BiggerFails", {{0, u"", 800}, {0, u"", 800}}, {500, 800}, u""},
-                      ChooserCase{"Cancelled", {{0, u"", 500}}, {500}, u""}),
+    ::testing::Values(
+        ChooserCase{"First", {{1, u"Sites", 5}}, {500}, u"Sites"},
+        ChooserCase{"Bigger", {{0, u"", 800}, {1, u"Long", 4}}, {500, 800}, u"Long"},
+        ChooserCase{"BiggerFails", {{0, u"", 800}, {0, u"", 800}}, {500, 800}, u""},
+        ChooserCase{"Cancelled", {{0, u"", 500}}, {500}, u""},
+        ChooserCase{"LargestBuffer", {{0, u"", 65536}, {1, u"Huge", 4}}, {500, 65536}, u"Huge"},
+        ChooserCase{"OverTheBound", {{0, u"", 65537}}, {500}, u""},
+        ChooserCase{"Unbounded", {{0, u"", 0xFFFFFFFF}}, {500}, u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChooseDataListUnbound, GivesAnEmptyName) {

@@ -263,10 +263,26 @@ TEST_F(StatusPanelTest, UpdateEventCopyUpdatesTheStatisticsAndIsFreed) {
     EXPECT_TRUE(panel->IsInvalidated());
 }
 
+TEST_F(StatusPanelTest, AnUpdateEventAppliedAfterANewerStatusLeavesThatStatus) {
+    Create();
+    MessageStream event = UpdateEventWithStatus(u"Downloading file: daily.bases");
+    model.HandleEngineMessage(9, event);
+    MessageStream finished = UpdateFinishedWithText(u"No update required");
+    model.HandleEngineMessage(9, finished);
+    DispatchPostedMessages();  // the event's copy reaches the panel only now
+    EXPECT_EQ(model.Snapshot().Activity.StatusText, u"No update required");
+    EXPECT_NE(Paint().find(">No update required<"), std::string::npos);
+    // A later event is newer than the finished message and shows.
+    MessageStream later = UpdateEventWithStatus(u"Downloading file: main.bases");
+    model.HandleEngineMessage(9, later);
+    DispatchPostedMessages();
+    EXPECT_EQ(model.Snapshot().Activity.StatusText, u"Downloading file: main.bases");
+}
+
 TEST_F(StatusPanelTest, MalformedUpdateEventCopyChangesNothing) {
     Create();
-    auto* copy = new MessageStream(Message(101));
-    copy->WriteUInt32(5);
+    auto* copy = new UpdateEventCopy{Message(101), 1};
+    copy->message.WriteUInt32(5);
     PostWindowMessage(panel->Window::Handle(), kEngineReportWindowMessage, 101,
                       reinterpret_cast<intptr_t>(copy));
     DispatchPostedMessages();  // the sanitizer build sees a leak when the copy is not freed

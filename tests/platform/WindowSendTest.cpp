@@ -1,22 +1,44 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
+#include "platform/ManualResetEvent.h"
 #include "platform/Window.h"
 #include "platform/WindowSend.h"
 
 namespace qnd::test {
 namespace {
 
+using std::chrono::milliseconds;
+constexpr milliseconds kTestTimeout{10000};
+constexpr milliseconds kSenderTimeout{300};
+
 class AnsweringWindow : public Window {
   public:
+    AnsweringWindow() { CreateHandle(); }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t second) override {
         ++received;
         return static_cast<intptr_t>(message + first) + second;
     }
     std::atomic<int> received = 0;
 };
+
+// Dispatches the calling thread's posted messages until the condition holds or the test's
+// time-out passes.
+template <class Condition>
+bool DispatchUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kTestTimeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        WaitForPostedMessages(milliseconds(5));
+        DispatchPostedMessages();
+    }
+    return true;
+}
 
 TEST(SendWindowMessage, OnTheWindowsThreadTheWindowAnswersAtOnce) {
     AnsweringWindow window;
@@ -29,10 +51,7 @@ TEST(SendWindowMessage, FromAnotherThreadItWaitsForTheWindowsThreadToAnswer) {
     AnsweringWindow window;
     std::atomic<intptr_t> answer = -1;
     std::thread sender([&] { answer = SendWindowMessage(window.Handle(), 1391, 1, 1); });
-    while (answer == -1) {
-        DispatchPostedMessages();
-        std::this_thread::yield();
-    }
+    EXPECT_TRUE(DispatchUntil([&] { return answer != -1; }));
     sender.join();
     EXPECT_EQ(answer, 1393);
 }
@@ -45,17 +64,74 @@ TEST(SendWindowMessage, AWindowDestroyedBeforeItAnswersGivesZero) {
         sending = true;
         answer = SendWindowMessage(window.Handle(), 5, 0, 0);
     });
-    while (!sending) {
+    const auto deadline = std::chrono::steady_clock::now() + kTestTimeout;
+    while (!sending && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
     // Destroying discards what waits for the window, the sent message included.
-    while (answer == -1) {
+    while (answer == -1 && std::chrono::steady_clock::now() < deadline) {
         window.Destroy();
         std::this_thread::yield();
     }
     sender.join();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(window.received, 0);
+}
+
+TEST(SendWindowMessage, ASendTheWindowsThreadDoesNotTakeInTimeIsWithdrawn) {
+    AnsweringWindow window;
+    bool answered = true;
+    intptr_t result = -1;
+    std::thread([&] {
+        answered = SendWindowMessageTimeout(window.Handle(), 7, 0, 0, milliseconds(20), result);
+    }).join();
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(result, -1);
+    // The withdrawn message never reaches the window, though the thread pumps at last.
+    DispatchPostedMessages();
+    EXPECT_EQ(window.received, 0);
+}
+
+TEST(SendWindowMessage, ASendBeingDeliveredIsWaitedForPastItsTimeOut) {
+    ManualResetEvent entered;
+    struct SlowWindow : Window {
+        explicit SlowWindow(ManualResetEvent& entered) : entered(entered) { CreateHandle(); }
+        intptr_t OnMessage(uint32_t, uintptr_t, intptr_t) override {
+            entered.Set();
+            std::this_thread::sleep_for(2 * kSenderTimeout);  // past the sender's time-out
+            return 42;
+        }
+        ManualResetEvent& entered;
+    } window(entered);
+    std::atomic<bool> answered = false;
+    std::atomic<intptr_t> result = 0;
+    std::thread sender([&] {
+        intptr_t value = 0;
+        answered = SendWindowMessageTimeout(window.Handle(), 7, 0, 0, kSenderTimeout, value);
+        result = value;
+    });
+    EXPECT_TRUE(DispatchUntil([&] { return entered.IsSet(); }));
+    sender.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(result, 42);
+}
+
+TEST(RunOnWindowThread, TheTaskRunsOnTheThreadThatOwnsTheWindow) {
+    AnsweringWindow window;
+    const std::thread::id owner = std::this_thread::get_id();
+    EXPECT_TRUE(
+        RunOnWindowThread(window.Handle(), [&] { EXPECT_EQ(std::this_thread::get_id(), owner); }));
+    std::atomic<bool> ran = false;
+    std::atomic<bool> done = false;
+    std::thread caller([&] {
+        ran = RunOnWindowThread(window.Handle(),
+                                [&] { EXPECT_EQ(std::this_thread::get_id(), owner); });
+        done = true;
+    });
+    EXPECT_TRUE(DispatchUntil([&] { return done.load(); }));
+    caller.join();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(RunOnWindowThread(0, [] {}));
 }
 
 }  // namespace

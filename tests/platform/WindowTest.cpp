@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/Window.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowTimers.h"
 
 namespace qnd::test {
 namespace {
 
 class RecordingWindow : public Window {
   public:
+    explicit RecordingWindow(bool create = true) {
+        if (create) {
+            CreateHandle();
+        }
+    }
     intptr_t OnMessage(uint32_t message, uintptr_t first, intptr_t) override {
         received.emplace_back(message, first);
         return 0;
@@ -54,6 +63,56 @@ TEST(Window, DestroyedWindowRefusesPostsAndDiscardsWhatWaited) {
     EXPECT_EQ(discarded, 1);  // a refused post owns nothing
     EXPECT_EQ(DispatchPostedMessages(), 0u);
     window.Destroy();
+}
+
+TEST(Window, ItBelongsToTheThreadThatCreatesItsHandleNotToTheOneThatBuiltIt) {
+    RecordingWindow window(false);
+    EXPECT_FALSE(PostWindowMessage(window.Handle(), 1, 0, 0));  // no handle yet
+    std::atomic<WindowHandle> handle = 0;
+    std::atomic<bool> stop = false;
+    std::atomic<size_t> deliveredThere = 0;
+    std::thread owner([&] {
+        handle = window.CreateHandle();
+        while (!stop) {
+            WaitForPostedMessages(std::chrono::milliseconds(10));
+            deliveredThere += DispatchPostedMessages();
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (handle == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_NE(handle, 0u);
+    ASSERT_TRUE(PostWindowMessage(handle, 9, 2, 0));
+    EXPECT_EQ(DispatchPostedMessages(), 0u);  // not this thread's window
+    while (deliveredThere == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    owner.join();
+    EXPECT_EQ(deliveredThere, 1u);
+    EXPECT_EQ(window.received, (std::vector<std::pair<uint32_t, uintptr_t>>{{9, 2}}));
+}
+
+TEST(Window, WaitingForPostsEndsWithAPostOrTheTimeOut) {
+    RecordingWindow window;
+    EXPECT_FALSE(WaitForPostedMessages(std::chrono::milliseconds(1)));
+    std::thread([handle = window.Handle()] { PostWindowMessage(handle, 3, 0, 0); }).join();
+    EXPECT_TRUE(WaitForPostedMessages(std::chrono::seconds(10)));
+    EXPECT_EQ(DispatchPostedMessages(), 1u);
+}
+
+TEST(Window, ATimerFiresOnTheWindowsThreadWhicheverThreadSetIt) {
+    RecordingWindow window;
+    size_t postedBySetter = 1;
+    std::thread([&] {
+        SetWindowTimer(window.Handle(), 5, 0);  // due at once
+        postedBySetter = PostDueTimerMessages();
+    }).join();
+    EXPECT_EQ(postedBySetter, 0u);
+    EXPECT_EQ(PumpWindowMessages(), 1u);
+    EXPECT_EQ(window.received, (std::vector<std::pair<uint32_t, uintptr_t>>{{WM_TIMER, 5}}));
+    EXPECT_TRUE(KillWindowTimer(window.Handle(), 5));
 }
 
 TEST(Window, HandlesAreNotReused) {

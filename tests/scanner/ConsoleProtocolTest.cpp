@@ -372,6 +372,21 @@ const MessageCase kMessageCases[] = {
                    "e \xE2\x82\xAC</p>");
          EXPECT_TRUE(test.CurrentSettings().Http.BlockPages.Pages.Contains(u"New.html"));
      }},
+    {"ACountedPageTextIsWrittenWithEveryUnit",
+     {1},
+     [](const FullState&) {
+         MessageStream stream = Message(kMessageSaveBlockPage);
+         stream.WriteWideString(u"Nul.html");
+         stream.WriteCountedWideString(std::u16string(u"<p>a\0b</p>", 10));
+         return One(stream);
+     },
+     {kMessageBlockPageSaved},
+     {},
+     [](ConsoleProtocol& test, ConsolePeer& sender, ConsolePeer&) {
+         EXPECT_EQ(sender.Received().at(0).ReadUInt32(), 1u);
+         EXPECT_EQ(ReadWholeFile((test.module() / "Nul.html").string()),
+                   std::string("<p>a\0b</p>", 10));
+     }},
     {"DeletingWithoutRightOneChangesNothing",
      {2},
      [](const FullState&) { return One(PageMessage(kMessageDeleteBlockPage, u"Virus.html", u"")); },
@@ -533,6 +548,9 @@ TEST_F(ConsoleProtocol, PageNamesOutsideTheFolderOrNotPagesAreRefused) {
         u"Virus.html\n",
         u"Virus.html:stream",
         u"..\\..\\escape.html",
+        u"next\u0085line.html",
+        u"non\uFFFF.html",
+        std::u16string(124, u'a') + u".html",
     };
     size_t refusals = 0;
     for (const std::u16string& name : names) {

@@ -287,8 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
     Thresholds, SmtpSizes,
     ::testing::Values(SizeCase{"Exactly", 1, 1, kMebibyte, MessageAnswer::Passed},
                       SizeCase{"OneByteLess", 1, 1, kMebibyte - 1, MessageAnswer::Accepted},
-                      SizeCase{"ZeroSkipsEveryFile", 1, 0, 1, MessageAnswer::Passed},
-                      SizeCase{"NegativeNeverSkips", 1, 0xFFFFFFFF, kMebibyte,
+                      SizeCase{"ZeroCountsAsOneMebibyte", 1, 0, 1, MessageAnswer::Accepted},
+                      SizeCase{"ZeroStillSkipsAMebibyte", 1, 0, kMebibyte, MessageAnswer::Passed},
+                      SizeCase{"NegativeCountsAsOneMebibyte", 1, 0xFFFFFFFF, kMebibyte - 1,
                                MessageAnswer::Accepted},
                       SizeCase{"SkippingOff", 0, 0, kMebibyte, MessageAnswer::Accepted}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -67,6 +67,12 @@ TEST(MessageStream, EveryWriterAppendsItsTagAndPayload) {
         {"narrow with zero",
          [](MessageStream& s) { s.WriteNarrowString(std::string("a\0b", 3)); },
          {5, 'a', 0}},
+        {"counted wide with zero",
+         [](MessageStream& s) { s.WriteCountedWideString(std::u16string(u"a\0\u20AC", 3)); },
+         {7, 0, 0, 0, 3, 'a', 0, 0, 0, 0xAC, 0x20}},
+        {"empty counted wide",
+         [](MessageStream& s) { s.WriteCountedWideString(u""); },
+         {7, 0, 0, 0, 0}},
         {"null raw", [](MessageStream& s) { s.WriteRaw(nullptr, 5); }, {}},
         {"tag", [](MessageStream& s) { s.WriteTag(9); }, {9}},
     };
@@ -142,6 +148,17 @@ TEST(MessageStream, TextReadersConvertTheOtherTextForm) {
     EXPECT_EQ(stream.ReadUInt32(), 5u);
 }
 
+TEST(MessageStream, CountedTextKeepsEveryUnitAndEitherReaderTakesIt) {
+    const std::u16string page(u"<p>a\0b</p>\0", 12);
+    MessageStream stream;
+    stream.WriteCountedWideString(page);
+    stream.WriteCountedWideString(u"\u00E9");
+    stream.WriteUInt32(5);
+    EXPECT_EQ(stream.ReadWideString(), page);
+    EXPECT_EQ(stream.ReadNarrowString(), "\xC3\xA9");
+    EXPECT_EQ(stream.ReadUInt32(), 5u);
+}
+
 TEST(MessageStream, WrongTypeRaisesAfterTakingTheTag) {
     MessageStream stream;
     stream.WriteByte(1);
@@ -211,6 +228,13 @@ TEST(MessageStream, ReadsNeverPassTheReceivedBytes) {
         {"wide with half a zero", {6, 'a', 0, 0}, [](MessageStream& s) { s.ReadWideString(); }},
         {"narrow without zero", {5, 'a', 'b'}, [](MessageStream& s) { s.ReadNarrowString(); }},
         {"narrow as wide", {5, 'a'}, [](MessageStream& s) { s.ReadWideString(); }},
+        {"counted without its count", {7, 0, 0}, [](MessageStream& s) { s.ReadWideString(); }},
+        {"counted past the end",
+         {7, 0, 0, 0, 2, 'a', 0, 'b'},
+         [](MessageStream& s) { s.ReadWideString(); }},
+        {"counted over the whole range",
+         {7, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 0},
+         [](MessageStream& s) { s.ReadNarrowString(); }},
     };
     for (const auto& c : cases) {
         MessageStream stream = TruncatedMessage(c.values);

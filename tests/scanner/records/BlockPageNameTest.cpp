@@ -35,6 +35,20 @@ TEST(BlockPageName, OnlyPlainHtmlFileNamesAreAccepted) {
         {u"line\nbreak.html", false},
         {std::u16string(u"nul\0.html", 9), false},
         {u"delete\u007F.html", false},
+        {u"next\u0085line.html", false},
+        {u"c1\u0080.html", false},
+        {u"c1\u009F.html", false},
+        {u"nbsp\u00A0.html", true},
+        {u"non\uFFFE.html", false},
+        {u"non\uFFFF.html", false},
+        {u"page.html.", false},
+        {u"page.html ", false},
+        {std::u16string(123, u'a') + u".html", true},
+        {std::u16string(124, u'a') + u".html", false},
+        // 128 units, but 374 bytes as a file name
+        {std::u16string(123, u'\u20AC') + u".html", false},
+        {std::u16string(83, u'\u20AC') + u".html", true},
+        {std::u16string(84, u'\u20AC') + u".html", false},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(IsBlockPageName(c.name), c.accepted) << std::string(c.name.begin(), c.name.end());
