@@ -65,8 +65,8 @@ void* QND_HOSTCALL CreatePanelWindowCallback(const void* request) {
     });
 }
 
-void QND_HOSTCALL PanelNotificationCallback(const void* record) {
-    Guarded<int>(0, [record] {
+uint32_t QND_HOSTCALL PanelNotificationCallback(const void* record) {
+    return Guarded<uint32_t>(0, [record]() -> uint32_t {
         const ModuleStateGuard moduleState(ConsoleModule());
         if (record == nullptr) {
             return 0;

@@ -1,5 +1,6 @@
 #include "console/HtmlEditTabControl.h"
 
+#include "platform/WindowStyles.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiMessages.h"
 #include "scanner/records/ScanTexts.h"
@@ -11,6 +12,7 @@ constexpr uint32_t kSourceCaptionString = 38;
 constexpr uint32_t kPreviewCaptionString = 39;
 // The source editor is a child of the tabs with no id of its own.
 constexpr int kEditorId = 0;
+constexpr int kPreviewId = 99;
 
 }  // namespace
 
@@ -21,6 +23,7 @@ void HtmlEditTabControl::CreateTabs() {
     editor_.SetValue(initialHtml_);
     editor_.Select(0, 0);
     AddTab(LoadResourceCString(kSourceCaptionString));
+    preview_.View().Create({WS_CHILD | WS_VISIBLE, 0, kPreviewId, {0, 0, 10, 10}});
     AddTab(LoadResourceCString(kPreviewCaptionString));
     preview_.View().Navigate(u"about:blank");
     RefreshPreview();

@@ -6,7 +6,7 @@ namespace qnd {
 
 bool HtmlPreviewBrowser::AttachDocument() {
     if (document_ == nullptr) {
-        document_ = view_.Document();
+        document_ = view_.GetDocument();
     }
     return document_ != nullptr;
 }

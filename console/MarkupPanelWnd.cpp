@@ -2,6 +2,7 @@
 
 #include "framework/util/TextConversion.h"
 #include "platform/WindowMessages.h"
+#include "platform/WindowScrollBars.h"
 #include "platform/WindowSend.h"
 #include "platform/markup/MarkupLayout.h"
 #include "platform/markup/MarkupParser.h"
@@ -10,29 +11,42 @@
 namespace qnd {
 namespace {
 
-bool IsMouseMessage(uint32_t message) {
-    return message >= WM_MOUSEMOVE && message <= 0x0209;
-}
-
 markup::Point PointOf(intptr_t second) {
     return {static_cast<double>(PointX(second)), static_cast<double>(PointY(second))};
 }
 
+markup::Rect RectOf(const WindowRect& r) {
+    return {double(r.left), double(r.top), double(r.Width()), double(r.Height())};
+}
+
+// The window as the picture shows it: its size, its client area and its shown bars.
+markup::SvgWindow PictureFrame(WindowHandle window) {
+    const WindowSize size = GetWindowSize(window);
+    markup::SvgWindow frame{
+        {double(size.width), double(size.height)}, RectOf(ClientArea(window)), {}};
+    for (const ScrollBarArea& bar : ShownScrollBarAreas(window)) {
+        frame.bars.push_back({bar.vertical, RectOf(bar.track), RectOf(bar.thumb)});
+    }
+    return frame;
+}
+
 }  // namespace
 
-bool MarkupPanelWnd::CreateWindow(WindowHandle parent, WindowSize size) {
+bool MarkupPanelWnd::CreateWindow(WindowHandle parent, WindowStyles styles, WindowSize size) {
     if (created_) {
         return true;
     }
     parent_ = parent;
-    clientSize_ = size;
     CreateHandle();
+    SetWindowStyles(Handle(), styles);
+    PlaceWindow(Handle(), size);
     if (SendWindowMessage(Handle(), WM_CREATE, 0, 0) == -1) {
         Destroy();
         return false;
     }
     created_ = true;
-    SendWindowMessage(Handle(), WM_SIZE, 0, MakePointParameter(size.width, size.height));
+    const WindowSize client = ClientSize();
+    SendWindowMessage(Handle(), WM_SIZE, 0, MakePointParameter(client.width, client.height));
     return true;
 }
 
@@ -44,23 +58,32 @@ void MarkupPanelWnd::SetMarkup(std::u16string_view text) {
         return;
     }
     element_ = std::move(parsed.root);
-    Invalidate();
+    if (created_) {
+        Invalidate();
+    }
 }
 
 const markup::Element* MarkupPanelWnd::FindName(std::string_view name) const {
     return element_ == nullptr ? nullptr : element_->FindName(name);
 }
 
+void MarkupPanelWnd::UpdateWindow() {
+    if (invalidated_) {
+        SendWindowMessage(Handle(), WM_PAINT, 0, 0);
+    }
+}
+
 intptr_t MarkupPanelWnd::OnMessage(uint32_t message, uintptr_t first, intptr_t second) {
+    return OnMouseMessage(message, first, second);
+}
+
+intptr_t MarkupPanelWnd::OnMouseMessage(uint32_t message, uintptr_t first, intptr_t second) {
+    const intptr_t cursor = second;
     AdjustMouseMessage(message, first, second);
     intptr_t result = 0;
-    const bool byMarkup = element_ != nullptr && IsMouseMessage(message) &&
-                          context_.HandleMouseMessage(*element_, message, PointOf(second));
-    if (byMarkup) {
-        const markup::Point point = PointOf(second);
-        if (message == WM_LBUTTONDOWN && point.x >= 0 && point.y >= 0 &&
-            point.x < clientSize_.width + PaintOrigin().x &&
-            point.y < clientSize_.height + PaintOrigin().y) {
+    const std::shared_ptr<markup::Element> element = element_;
+    if (element != nullptr && context_.HandleMouseMessage(*element, message, PointOf(second))) {
+        if (message == WM_LBUTTONDOWN && CursorInWindow(cursor)) {
             mouseDown_ = true;
         }
     } else {
@@ -70,6 +93,15 @@ intptr_t MarkupPanelWnd::OnMessage(uint32_t message, uintptr_t first, intptr_t s
         TakePendingElement();
     }
     return result;
+}
+
+// The window's rectangle, frame and bars included, in client coordinates.
+bool MarkupPanelWnd::CursorInWindow(intptr_t point) const {
+    const WindowRect client = ClientArea(Handle());
+    const WindowSize size = GetWindowSize(Handle());
+    const int x = PointX(point) + client.left;
+    const int y = PointY(point) + client.top;
+    return x >= 0 && y >= 0 && x < size.width && y < size.height;
 }
 
 void MarkupPanelWnd::TakePendingElement() {
@@ -101,26 +133,31 @@ int MarkupPanelWnd::OnCreate() {
     return 0;
 }
 
-void MarkupPanelWnd::OnSize(WindowSize size) {
-    clientSize_ = size;
+void MarkupPanelWnd::OnSize(WindowSize) {
     Invalidate();
 }
 
 void MarkupPanelWnd::OnPaint() {
-    markup::Rect area{0, 0, static_cast<double>(clientSize_.width),
-                      static_cast<double>(clientSize_.height)};
+    const WindowSize client = ClientSize();
+    PaintDC dc{{}, {0, 0, client.width, client.height}};
+    PrepareDC(dc);
+    WindowRect area{0, 0, client.width, client.height};
     AdjustPaintRect(area);
-    const markup::Size size{static_cast<double>(clientSize_.width),
-                            static_cast<double>(clientSize_.height)};
-    if (element_ != nullptr && !rendering_) {
-        rendering_ = true;
-        markup::Measure(*element_, {area.width, area.height});
-        markup::Arrange(*element_, area);
-        picture_ = markup::RenderSvg(element_.get(), size, PaintOrigin());
-        rendering_ = false;
-    } else if (element_ == nullptr) {
-        picture_ = markup::RenderSvg(nullptr, size);
+    const markup::SvgWindow frame = PictureFrame(Handle());
+    const markup::Point offset{-dc.viewportOrigin.x, -dc.viewportOrigin.y};
+    // A paint nested in this one's drawing shows the background only.
+    const std::shared_ptr<markup::Element> element = rendering_ ? nullptr : element_;
+    if (element == nullptr) {
+        picture_ = markup::RenderSvg(nullptr, frame, offset);
+        invalidated_ = false;
+        return;
     }
+    rendering_ = true;
+    markup::Measure(*element, {double(area.Width()), double(area.Height())});
+    markup::Arrange(*element, RectOf(area));
+    context_.RaiseLoaded(*element);
+    picture_ = markup::RenderSvg(element.get(), frame, offset);
+    rendering_ = false;
     invalidated_ = false;
 }
 

@@ -16,8 +16,6 @@ namespace {
 constexpr uint32_t kThreatsHeader = 44;
 constexpr uint32_t kInformationHeader = 45;
 constexpr uint32_t kThreatsEncountered = 46;
-constexpr uint32_t kSettingsCaption = 58;
-constexpr uint32_t kUpdateCaption = 60;
 constexpr uint32_t kEngineVersionLabel = 88;
 constexpr uint32_t kLastUpdatedLabel = 89;
 constexpr uint32_t kSignaturesLabel = 90;
@@ -138,22 +136,6 @@ std::u16string Header(const StatusPanelTemplates& templates, uint32_t nameString
                   Placeholders().Text(u"PANEL_HEADER_NAME", LoadResourceCString(nameString)));
 }
 
-// A link for each task the user's rights allow, run by the click handler of its identifier.
-std::u16string TaskLinks(const ConsoleRights& rights) {
-    std::u16string links;
-    const auto link = [&links](const char16_t* id, uint32_t caption) {
-        links += u"<TextBlock Margin='0,0,20,0' FontSize='14'><Hyperlink Click='" + Xml(id) +
-                 u"'>" + Xml(LoadResourceCString(caption)) + u"</Hyperlink></TextBlock>\n";
-    };
-    if (rights.Settings != 0) {
-        link(kSettingsTaskId, kSettingsCaption);
-    }
-    if (rights.Update != 0) {
-        link(kUpdateTaskId, kUpdateCaption);
-    }
-    return links;
-}
-
 }  // namespace
 
 bool StatusPanelTemplates::Load() {
@@ -219,8 +201,7 @@ std::u16string ComposeStatusPage(const StatusPanelTemplates& templates, const Co
                       .Markup(u"SIGNATURE_STATS", BuildSignatureStats(templates, state))
                       .Markup(u"SIGNATURE_STATUS", BuildSignatureStatus(templates, state))
                       .Markup(u"PANEL_HEADER_THREATS", Header(templates, kThreatsHeader))
-                      .Markup(u"PANEL_HEADER_DATABASE", Header(templates, kInformationHeader))
-                      .Markup(u"PANEL_TASKS", TaskLinks(state.Rights)));
+                      .Markup(u"PANEL_HEADER_DATABASE", Header(templates, kInformationHeader)));
 }
 
 }  // namespace qnd

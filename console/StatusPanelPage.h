@@ -18,10 +18,6 @@ inline constexpr uint32_t kSignatureStatsTemplate = 9006;
 inline constexpr uint32_t kThreatPanelTemplate = 9003;
 inline constexpr uint32_t kProtocolItemTemplate = 9004;
 
-// The identifiers of the panel's tasks, which are also the click handlers of its task links.
-inline constexpr char16_t kSettingsTaskId[] = u"{QuendalAVSettings}";
-inline constexpr char16_t kUpdateTaskId[] = u"{QuendalAVUpdate}";
-
 struct StatusPanelTemplates {
     // By resource id.
     std::map<uint32_t, std::u16string> texts;

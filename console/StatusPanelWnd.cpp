@@ -13,9 +13,9 @@
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/MessageStream.h"
 #include "framework/host/ModuleState.h"
-#include "framework/util/TextConversion.h"
 #include "platform/WideChar.h"
 #include "platform/WindowMessages.h"
+#include "platform/WindowStyles.h"
 #include "platform/WindowTimers.h"
 #include "scanner/records/ConsoleMessageCode.h"
 #include "scanner/records/ScanTexts.h"
@@ -24,6 +24,8 @@ namespace qnd {
 namespace {
 
 constexpr char16_t kTaskGroupId[] = u"{QuendalAV}";
+constexpr char16_t kSettingsTaskId[] = u"{QuendalAVSettings}";
+constexpr char16_t kUpdateTaskId[] = u"{QuendalAVUpdate}";
 constexpr uint32_t kTaskGroupCaption = 55;
 constexpr uint32_t kTaskGroupDescription = 57;
 constexpr uint32_t kSettingsCaption = 58;
@@ -53,8 +55,8 @@ void SendRequest(uint16_t code) {
     SendToEngine(stream);
 }
 
-// The task record's notification: the console chose one of the panel's tasks.
-void QND_HOSTCALL PanelTaskCallback(const void* record);
+// The task record's notification: the console chose one of the panel's tasks. Always 0.
+uint32_t QND_HOSTCALL PanelTaskCallback(const void* record);
 
 }  // namespace
 
@@ -72,7 +74,8 @@ StatusPanelWnd::~StatusPanelWnd() {
 }
 
 bool StatusPanelWnd::Create(WindowHandle parent, const int32_t rectangle[4]) {
-    return CreateWindow(parent, {rectangle[2] - rectangle[0], rectangle[3] - rectangle[1]});
+    return CreateWindow(parent, {WS_CHILD | WS_CLIPSIBLINGS, WS_EX_NOPARENTNOTIFY},
+                        {rectangle[2] - rectangle[0], rectangle[3] - rectangle[1]});
 }
 
 intptr_t StatusPanelWnd::WindowProcedure(uint32_t message, uintptr_t first, intptr_t second) {
@@ -117,9 +120,6 @@ int StatusPanelWnd::OnCreate() {
     if (!templates_.Load()) {
         StopTimer();
         return -1;
-    }
-    for (const char16_t* task : {kSettingsTaskId, kUpdateTaskId}) {
-        Context().SetClickHandler(WideToUtf8(task), [this, task] { OnTaskClicked(task); });
     }
     return 0;
 }
@@ -249,6 +249,11 @@ void StatusPanelWnd::OnPaint() {
     ScrollingMarkupWnd::OnPaint();
 }
 
+void StatusPanelWnd::OnSize(WindowSize size) {
+    const ModuleStateGuard moduleState(ConsoleModule());
+    ScrollingMarkupWnd::OnSize(size);
+}
+
 void StatusPanelWnd::ComposePage() {
     std::u16string page;
     {
@@ -260,10 +265,10 @@ void StatusPanelWnd::ComposePage() {
 
 namespace {
 
-void QND_HOSTCALL PanelTaskCallback(const void* record) {
+uint32_t QND_HOSTCALL PanelTaskCallback(const void* record) {
     try {
         if (record == nullptr) {
-            return;
+            return 0;
         }
         const ModuleStateGuard moduleState(ConsoleModule());
         const auto* task = static_cast<const TaskNotificationRecord*>(record);
@@ -274,6 +279,7 @@ void QND_HOSTCALL PanelTaskCallback(const void* record) {
     } catch (...) {
         // Nothing reaches the console.
     }
+    return 0;
 }
 
 }  // namespace

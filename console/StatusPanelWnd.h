@@ -36,6 +36,7 @@ class StatusPanelWnd : public ScrollingMarkupWnd {
     intptr_t WindowProcedure(uint32_t message, uintptr_t first, intptr_t second) override;
     int OnCreate() override;
     void OnPaint() override;
+    void OnSize(WindowSize size) override;
 
   private:
     intptr_t Handle(uint32_t message, uintptr_t first, intptr_t second);

@@ -1,5 +1,7 @@
 #include "platform/HtmlView.h"
 
+#include "platform/WindowStyles.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -43,6 +45,16 @@ ComResult HtmlDocument::Load(ByteSource& source) {
     }
     text_ = FromUtf16Le(bytes);
     return kResultOk;
+}
+
+void HtmlView::Create(HtmlViewCreation creation) {
+    PreCreateWindow(creation);
+    creation_ = creation;
+}
+
+void HtmlView::PreCreateWindow(HtmlViewCreation& creation) {
+    creation.extended &= ~WS_EX_CLIENTEDGE;
+    creation.style &= ~WS_BORDER;
 }
 
 bool HtmlView::Navigate(std::u16string_view url) {

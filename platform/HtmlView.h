@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/ComResult.h"
+#include "platform/WindowGeometry.h"
 
 namespace qnd {
 
@@ -34,16 +35,33 @@ class HtmlDocument {
     std::u16string text_;
 };
 
+// What the view's window is created with.
+struct HtmlViewCreation {
+    uint32_t style = 0;
+    uint32_t extended = 0;
+    int id = 0;
+    WindowRect rectangle;
+};
+
 class HtmlView {
   public:
+    // Creates the view's window as a child control; PreCreateWindow adjusts what it is given
+    // first. The view keeps what it was created with.
+    void Create(HtmlViewCreation creation);
+    const HtmlViewCreation& Creation() const { return creation_; }
+
+    // The control draws its own frame: the client edge and the border go.
+    static void PreCreateWindow(HtmlViewCreation& creation);
+
     // Only "about:blank" can be shown: it gives an empty document. Any other address leaves
     // the view as it was and gives false.
     bool Navigate(std::u16string_view url);
 
-    // Null until the first navigation.
-    std::shared_ptr<HtmlDocument> Document() const { return document_; }
+    // The document the view holds; null until the first navigation.
+    std::shared_ptr<HtmlDocument> GetDocument() const { return document_; }
 
   private:
+    HtmlViewCreation creation_;
     std::shared_ptr<HtmlDocument> document_;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/WindowFrameState.h"
 #include "platform/WindowMessageQueue.h"
 #include "platform/WindowSend.h"
 
@@ -64,6 +65,7 @@ void Window::Destroy() {
     }
     // Posts to the handle fail from here on, so this catches every message it was ever given.
     queue_->DiscardFor(handle);
+    ForgetWindowFrame(handle);
 }
 
 bool IsWindow(WindowHandle window) {

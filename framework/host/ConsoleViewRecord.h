@@ -10,7 +10,7 @@
 namespace qnd {
 
 using ConsoleCreateWindowCallback = void*(QND_HOSTCALL*)(const void* viewRequest);
-using ConsoleViewNotificationCallback = void(QND_HOSTCALL*)(const void* notification);
+using ConsoleViewNotificationCallback = uint32_t(QND_HOSTCALL*)(const void* notification);
 using ConsoleContentCallback = char16_t*(QND_HOSTCALL*)(const char16_t* path);
 using ConsoleFreeContentCallback = void(QND_HOSTCALL*)(char16_t* content);
 using ConsoleHelpCallback = uint32_t(QND_HOSTCALL*)(const void* record);

@@ -2,50 +2,71 @@
 
 #include <string_view>
 
+#include "framework/util/TextConversion.h"
+
 namespace qnd {
 
 namespace {
 
-std::string_view EntityFor(char16_t c) {
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+std::u16string_view EntityFor(char16_t c) {
     switch (c) {
         case u'&':
-            return "&amp;";
+            return u"&amp;";
         case u'<':
-            return "&lt;";
+            return u"&lt;";
         case u'>':
-            return "&gt;";
+            return u"&gt;";
         case u'"':
-            return "&quot;";
+            return u"&quot;";
         case u'\'':
-            return "&apos;";
+            return u"&apos;";
         case u'\n':
-            return "&#xA;";
+            return u"&#xA;";
         default:
             return {};
     }
 }
 
-template <typename CharT>
-void XmlEscape(std::basic_string<CharT>& text) {
-    std::basic_string<CharT> escaped;
-    for (CharT c : text) {
-        const std::string_view entity = EntityFor(static_cast<char16_t>(c));
-        if (entity.empty()) {
-            escaped += c;
-        } else {
-            escaped.append(entity.begin(), entity.end());
-        }
-    }
-    text = std::move(escaped);
+bool IsSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+bool IsSurrogatePair(std::u16string_view text, size_t at) {
+    return at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
+           text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+}
+
+// One unit of the Basic Multilingual Plane that XML 1.0 allows.
+bool IsXmlUnit(char16_t unit) {
+    return unit == u'\t' || unit == u'\n' || unit == u'\r' ||
+           (unit >= 0x20 && unit <= 0xFFFD && !IsSurrogate(unit));
 }
 
 }  // namespace
 
 void XmlEscapeA(std::string& text) {
-    XmlEscape(text);
+    // Through UTF-16, whose conversion already turns malformed sequences into U+FFFD.
+    std::u16string wide = Utf8ToWide(text);
+    XmlEscapeW(wide);
+    text = WideToUtf8(wide);
 }
+
 void XmlEscapeW(std::u16string& text) {
-    XmlEscape(text);
+    std::u16string escaped;
+    escaped.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsSurrogatePair(text, i)) {
+            escaped.append(text, i++, 2);
+        } else if (const std::u16string_view entity = EntityFor(c); !entity.empty()) {
+            escaped += entity;
+        } else {
+            escaped += IsXmlUnit(c) ? c : kReplacementCharacter;
+        }
+    }
+    text = std::move(escaped);
 }
 
 }  // namespace qnd

@@ -139,10 +139,10 @@ class Updater {
     }
 
     void Release() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
+        // Notified under the lock: the released download may end the updater's life, and with
+        // it the condition variable, as soon as it can take the lock.
+        std::lock_guard lock(mutex_);
+        released_ = true;
         changed_.notify_all();
     }
 

@@ -11,6 +11,22 @@ void MarkupContext::SetClickHandler(std::string name, ClickHandler handler) {
     handlers_[std::move(name)] = std::move(handler);
 }
 
+void MarkupContext::RaiseLoaded(Element& root) {
+    if (!root.loaded) {
+        root.loaded = true;
+        const std::string* name = root.Attribute("Loaded");
+        if (const auto found = name == nullptr ? handlers_.end() : handlers_.find(*name);
+            found != handlers_.end()) {
+            // Copied: the handler may replace the handlers.
+            const ClickHandler handler = found->second;
+            handler();
+        }
+    }
+    for (const auto& child : root.Children()) {
+        RaiseLoaded(*child);
+    }
+}
+
 std::string MarkupContext::HandlerAt(const Element& root, Point point) const {
     for (const Element* element = HitTest(root, point); element != nullptr;
          element = element->Parent()) {

@@ -1,5 +1,6 @@
-// The markup's mouse handling: a left-button press and release on the same clickable element
-// runs the click handler that the element names.
+// The markup's events: a left-button press and release on the same clickable element runs the
+// click handler that the element names; an element's Loaded handler runs once, after the
+// element was first laid out for drawing.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,12 @@ class MarkupContext {
   public:
     using ClickHandler = std::function<void()>;
 
-    // The handler that elements with Click="name" (or a hyperlink of that click) run.
+    // The handler that elements with Click="name" (or a hyperlink of that click) and with
+    // Loaded="name" run.
     void SetClickHandler(std::string name, ClickHandler handler);
+
+    // Runs the Loaded handlers of the arranged tree that have not run for their element yet.
+    void RaiseLoaded(Element& root);
 
     // Offers a window mouse message at the point, in the element's coordinates; true when the
     // markup handled it. The element must be arranged.

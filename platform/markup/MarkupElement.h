@@ -48,6 +48,8 @@ class Element {
     // Layout results: the size asked for, margin included, and the place given, margin excluded.
     Size desired;
     Rect bounds;
+    // Whether its Loaded event was raised.
+    bool loaded = false;
 
   private:
     const std::string* FromStyle(const Element& style, std::string_view name) const;

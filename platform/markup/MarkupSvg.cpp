@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "framework/util/XmlEscape.h"
 #include "platform/markup/MarkupLayout.h"
 
 namespace qnd::markup {
@@ -39,28 +40,8 @@ std::string Number(double value) {
 }
 
 std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    std::string out(text);
+    XmlEscapeA(out);
     return out;
 }
 
@@ -92,19 +73,26 @@ std::optional<std::string> Colour(std::string_view text) {
 
 class Painter {
   public:
-    std::string Picture(const Element* root, Size size, Point offset) {
+    std::string Picture(const Element* root, const SvgWindow& window, Point offset) {
         std::string body;
         if (root != nullptr) {
             Draw(*root, body);
         }
+        const Rect& client = window.client;
         std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                          Number(size.width) + "\" height=\"" + Number(size.height) + "\">\n";
-        if (!defs_.empty()) {
-            svg += "<defs>\n" + defs_ + "</defs>\n";
-        }
+                          Number(window.size.width) + "\" height=\"" + Number(window.size.height) +
+                          "\">\n";
+        svg += "<defs>\n" + defs_ + "<clipPath id=\"client\"><rect x=\"" + Number(client.x) +
+               "\" y=\"" + Number(client.y) + "\" width=\"" + Number(client.width) +
+               "\" height=\"" + Number(client.height) + "\"/></clipPath>\n</defs>\n";
         svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-        svg += "<g transform=\"translate(" + Number(-offset.x) + "," + Number(-offset.y) + ")\">\n";
-        return svg + body + "</g>\n</svg>\n";
+        svg += "<g clip-path=\"url(#client)\"><g transform=\"translate(" +
+               Number(client.x - offset.x) + "," + Number(client.y - offset.y) + ")\">\n";
+        svg += body + "</g></g>\n";
+        for (const SvgScrollBar& bar : window.bars) {
+            svg += ScrollBar(bar);
+        }
+        return svg + "</svg>\n";
     }
 
   private:
@@ -230,14 +218,33 @@ class Painter {
         }
     }
 
+    static std::string Box(const Rect& r, std::string_view fill) {
+        return "<rect x=\"" + Number(r.x) + "\" y=\"" + Number(r.y) + "\" width=\"" +
+               Number(r.width) + "\" height=\"" + Number(r.height) + "\" fill=\"" +
+               std::string(fill) + "\"/>";
+    }
+
+    static std::string ScrollBar(const SvgScrollBar& bar) {
+        std::string out = std::string("<g class=\"") + (bar.vertical ? "vertical" : "horizontal") +
+                          "-scroll-bar\">" + Box(bar.track, "#e8e8e8");
+        if (bar.thumb.width > 0 && bar.thumb.height > 0) {
+            out += Box(bar.thumb, "#a0a0a0");
+        }
+        return out + "</g>\n";
+    }
+
     std::string defs_;
     int gradients_ = 0;
 };
 
 }  // namespace
 
+std::string RenderSvg(const Element* root, const SvgWindow& window, Point offset) {
+    return Painter().Picture(root, window, offset);
+}
+
 std::string RenderSvg(const Element* root, Size size, Point offset) {
-    return Painter().Picture(root, size, offset);
+    return RenderSvg(root, SvgWindow{size, {0, 0, size.width, size.height}, {}}, offset);
 }
 
 }  // namespace qnd::markup

@@ -110,6 +110,7 @@ TEST_F(BlockPageEditorTest, ExistingPageInsertsAtTheCaretAndPreviewsTheEditedTex
         HtmlEditTabControl& tabs = page.Tabs();
         EXPECT_EQ(tabs.Captions(), (std::vector<std::u16string>{u"Source", u"Preview"}));
         EXPECT_EQ(tabs.Preview().ShownText(), u"<p>Blocked: here</p>");
+        EXPECT_EQ(tabs.Preview().View().Creation().id, 99);
         tabs.Editor().Select(12, 16);  // "here"
         EXPECT_TRUE(page.PlaceholderToolbar().Click(200));
         EXPECT_EQ(tabs.Preview().ShownText(), u"<p>Blocked: ${VIRUS}</p>");

@@ -154,6 +154,12 @@ TEST_F(ControlPanelEntryTest, WindowAndHelpCallbacksServeOnlyThePanel) {
     EXPECT_EQ(window, reinterpret_cast<void*>(PanelWindow()));
     EXPECT_EQ(panel->ClientSize().width, 640);
 
+    PanelNotificationRecord shown{};
+    shown.kind = kPanelShown;
+    EXPECT_EQ(view.notification(&shown), 0u);
+    shown.owner = panel;
+    EXPECT_EQ(view.notification(&shown), 0u);
+
     PanelHelpRecord help{0, nullptr};
     EXPECT_EQ(view.help(&help), 0u);
     help.owner = panel;

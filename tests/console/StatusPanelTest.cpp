@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "console/ConsolePanel.h"
@@ -116,11 +117,12 @@ TEST_F(StatusPanelTest, PaintedPageShowsTheStateAndIsWrittenForAPerson) {
                              ">66.67<",
                              ">33.33<",
                              ">10.00<",
-                             ">5.00<",
-                             ">Settings<",
-                             ">Update<"}) {
+                             ">5.00<"}) {
         EXPECT_NE(svg.find(text), svg.npos) << text;
     }
+    // The tasks live in the console's task list, not on the page.
+    EXPECT_EQ(svg.find(">Settings<"), svg.npos);
+    EXPECT_EQ(svg.find(">Update<"), svg.npos);
     std::ofstream("StatusPanel.svg") << svg;
 }
 
@@ -165,6 +167,57 @@ TEST_F(StatusPanelTest, EngineTextsAreShownAsTextNeverAsMarkup) {
     EXPECT_EQ(svg.find("font-size=\"90\""), svg.npos);
 }
 
+// Every character of the text is one that XML 1.0 allows.
+bool OnlyXmlCharacters(const std::string& utf8) {
+    for (const char32_t c : Utf8ToWide(utf8)) {
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(StatusPanelTest, EngineTextsWithAnyControlCharacterGiveAValidPicture) {
+    Create();
+    std::u16string hostile = u"start";
+    for (char16_t c = 0; c < 0x20; ++c) {
+        hostile += c;
+    }
+    hostile += u"\uFFFE\uFFFF end";
+    SetState([&hostile](ConsoleState& state) {
+        KnownState(state);
+        state.Activity.StatusText = hostile;
+        state.Configuration.EngineVersion = hostile;
+    });
+    const std::string svg = Paint();
+    EXPECT_EQ(panel->ParseError(), "");
+    EXPECT_TRUE(OnlyXmlCharacters(svg));
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_string(svg.c_str());
+    ASSERT_TRUE(parsed) << parsed.description();
+    EXPECT_EQ(document.select_nodes("//text[starts-with(., 'start')]").size(), 2u);
+    std::ofstream("StatusPanelControlTexts.svg") << svg;
+}
+
+TEST_F(StatusPanelTest, TallPanelInAShortWindowShowsTheVerticalBar) {
+    const int32_t shortWindow[4] = {0, 0, 900, 300};
+    ASSERT_TRUE(panel->Create(0, shortWindow));
+    SetState(KnownState);
+    const std::string svg = Paint();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(svg.c_str()));
+    const pugi::xml_node bar =
+        document.child("svg").find_child_by_attribute("g", "class", "vertical-scroll-bar");
+    ASSERT_NE(bar, pugi::xml_node());
+    EXPECT_STREQ(bar.first_child().attribute("x").value(), "883");
+    EXPECT_GT(panel->TotalSize().y, 300);
+    // The wheel moves the page under the window.
+    SendWindowMessage(panel->Window::Handle(), WM_MOUSEWHEEL, static_cast<uintptr_t>(0xFF88) << 16,
+                      0);
+    EXPECT_GT(panel->GetScrollOffset().y, 0);
+    std::ofstream("StatusPanelScrolled.svg") << panel->Picture();
+}
+
 TEST_F(StatusPanelTest, StatisticsAreRequestedOnEveryTenthTick) {
     Create();
     for (int tick = 1; tick <= 9; ++tick) {
@@ -202,22 +255,15 @@ TEST_F(StatusPanelTest, ShownAddsTheTasksTheRightsAllowOnceAndHiddenRemovesThem)
     EXPECT_EQ(panel->TimerId(), kPanelTimer);
 }
 
-TEST_F(StatusPanelTest, ClickingTheUpdateLinkShowsUpdatingAndAsksForTheUpdate) {
+TEST_F(StatusPanelTest, ChoosingTheUpdateTaskShowsUpdatingAndAsksForTheUpdate) {
     Create();
     SetState(KnownState);
-    const std::string before = Paint();
-    // Find the link's place in the laid-out page through the picture's text position.
-    const size_t at = before.find(">Update</text>");
-    ASSERT_NE(at, before.npos);
-    const size_t x = before.rfind("<text x=\"", at);
-    const double linkX = std::stod(before.substr(x + 9));
-    const size_t y = before.find("y=\"", x);
-    const double linkY = std::stod(before.substr(y + 3));
-    const intptr_t point =
-        MakePointParameter(static_cast<int>(linkX) + 2, static_cast<int>(linkY) - 4);
-    const WindowHandle window = panel->Window::Handle();
-    SendWindowMessage(window, WM_LBUTTONDOWN, 0, point);
-    SendWindowMessage(window, WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(Paint().find(">Updating...<"), std::string::npos);
+    TaskNotificationRecord record{};
+    record.owner = panel;
+    record.kind = kTaskChosen;
+    record.chosenTask = u"{QuendalAVUpdate}";
+    EXPECT_EQ(panel->TaskRecord().notification(&record), 0u);
     EXPECT_EQ(SentCodes(), (std::vector<uint16_t>{2}));
     EXPECT_TRUE(panel->IsInvalidated());
     EXPECT_NE(Paint().find(">Updating...<"), std::string::npos);
@@ -229,10 +275,10 @@ TEST_F(StatusPanelTest, ChosenTaskFromTheConsoleRunsThroughTheTaskRecord) {
     record.owner = panel;
     record.kind = kTaskChosen;
     record.chosenTask = u"{quendalavupdate}";
-    panel->TaskRecord().notification(&record);
+    EXPECT_EQ(panel->TaskRecord().notification(&record), 0u);
     EXPECT_EQ(SentCodes(), (std::vector<uint16_t>{2}));
     record.owner = nullptr;
-    panel->TaskRecord().notification(&record);
+    EXPECT_EQ(panel->TaskRecord().notification(&record), 0u);
     EXPECT_EQ(SentCodes().size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/HtmlView.h"
+#include "platform/WindowStyles.h"
 
 namespace qnd::test {
 namespace {
@@ -42,12 +43,24 @@ std::string Utf16Le(const std::u16string& text) {
 
 TEST(HtmlView, HasNoDocumentUntilNavigatedToBlank) {
     HtmlView view;
-    EXPECT_EQ(view.Document(), nullptr);
+    EXPECT_EQ(view.GetDocument(), nullptr);
     EXPECT_FALSE(view.Navigate(u"http://example.test/"));
-    EXPECT_EQ(view.Document(), nullptr);
+    EXPECT_EQ(view.GetDocument(), nullptr);
     ASSERT_TRUE(view.Navigate(u"about:blank"));
-    ASSERT_NE(view.Document(), nullptr);
-    EXPECT_EQ(view.Document()->Text(), u"");
+    ASSERT_NE(view.GetDocument(), nullptr);
+    EXPECT_EQ(view.GetDocument()->Text(), u"");
+}
+
+TEST(HtmlView, CreationDropsTheClientEdgeAndTheBorderOnly) {
+    HtmlView view;
+    view.Create({WS_CHILD | WS_VISIBLE | WS_BORDER,
+                 WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY,
+                 99,
+                 {0, 0, 10, 10}});
+    EXPECT_EQ(view.Creation().style, WS_CHILD | WS_VISIBLE);
+    EXPECT_EQ(view.Creation().extended, WS_EX_NOPARENTNOTIFY);
+    EXPECT_EQ(view.Creation().id, 99);
+    EXPECT_EQ(view.Creation().rectangle.Width(), 10);
 }
 
 TEST(HtmlView, DocumentLoadsTheWholeStreamAcrossPieces) {

@@ -98,6 +98,26 @@ TEST(XmlEscape, ReplacesMarkupCharacters) {
     EXPECT_EQ(narrow, "&apos;x&apos;&gt;&#xA;\r");
 }
 
+TEST(XmlEscape, CharactersXmlDoesNotAllowBecomeTheReplacementCharacter) {
+    std::u16string wide;
+    for (char16_t c = 0; c < 0x20; ++c) {
+        wide += c;
+    }
+    wide += u"\uFFFE\uFFFF";
+    wide += static_cast<char16_t>(0xD800);
+    wide += u"x\U0001F600";
+    XmlEscapeW(wide);
+    std::u16string expected(9, u'\uFFFD');
+    expected += u"\t&#xA;\uFFFD\uFFFD\r";
+    expected += std::u16string(18 + 3, u'\uFFFD');
+    expected += u"x\U0001F600";
+    EXPECT_EQ(wide, expected);
+
+    std::string narrow("a\x01\x0B\xEF\xBF\xBE\xFF\xC3\xA9", 9);
+    XmlEscapeA(narrow);
+    EXPECT_EQ(narrow, "a\uFFFD\uFFFD\uFFFD\uFFFD\u00E9");
+}
+
 TEST(TextRewrite, RewritesInPlace) {
     std::u16string path = u"a\\b\\c/d";
     EXPECT_EQ(BackslashesToSlashes(path), 2);
