@@ -13,6 +13,6 @@ function(qnd_standin_library target source_dir file_name output_dir)
         SUFFIX ".so"
         LIBRARY_OUTPUT_DIRECTORY ${output_dir})
     # Unique symbols would keep the library loaded after its last dlclose.
-    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
     qnd_warnings(${target})
 endfunction()

@@ -1,6 +1,8 @@
 # Every folder is one target built from the sources it holds; warnings are errors in our code.
+# Clang would also flag the padding fields that keep boundary records at their layout.
 function(qnd_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+                           $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>)
 endfunction()
 
 # A static library made of every .cpp in the calling folder, but those whose paths match the

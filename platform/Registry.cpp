@@ -92,7 +92,9 @@ class RegistryFileReader {
             return false;
         }
         text.resize(data.size() / 2);
-        std::memcpy(text.data(), data.data(), data.size());
+        if (!data.empty()) {  // an empty vector's data() may be null, which memcpy must not get
+            std::memcpy(text.data(), data.data(), data.size());
+        }
         return true;
     }
     bool AtEnd() const { return at_ == bytes_.size(); }
@@ -100,7 +102,9 @@ class RegistryFileReader {
         if (count > bytes_.size() - at_) {
             return false;
         }
-        std::memcpy(target, bytes_.data() + at_, count);
+        if (count != 0) {  // the target of an empty read may be null
+            std::memcpy(target, bytes_.data() + at_, count);
+        }
         at_ += count;
         return true;
     }
@@ -209,13 +213,14 @@ class Registry {
         return kRegistrySuccess;
     }
 
+    bool IsHandle(RegistryKey key) const { return IsRoot(key) || open_.count(key) != 0; }
+
   private:
     Registry() : file_(DefaultRegistryFile()) {}
 
     static bool IsRoot(RegistryKey key) {
         return key == &classesRoot || key == &currentUser || key == &localMachine;
     }
-    bool IsHandle(RegistryKey key) const { return IsRoot(key) || open_.count(key) != 0; }
 
     int32_t Load() {
         if (loaded_) {
@@ -243,7 +248,9 @@ class Registry {
         }
     }
 
-    // Builds the tree aside and takes it only when the whole file was well formed.
+    // Builds the tree aside and takes it only when the whole file was well formed. A key record
+    // without a name names no key: it and its values are dropped, as are values before the first
+    // key record (earlier saves wrote such), and the rest of the file loads.
     bool Parse(const std::string& bytes) {
         RegistryFileReader reader(bytes);
         std::string magic(sizeof kFileMagic - 1, '\0');
@@ -260,10 +267,12 @@ class Registry {
                 return false;
             }
             if (tag == 'K') {
-                key = WalkFrom(tree, SplitKeyPath(text), true);
-            } else if (tag == 'V' && key != nullptr && reader.Number(value.type) &&
-                       reader.Bytes(value.data)) {
-                key->values[text] = std::move(value);
+                const std::vector<std::u16string> path = SplitKeyPath(text);
+                key = path.empty() ? nullptr : WalkFrom(tree, path, true);
+            } else if (tag == 'V' && reader.Number(value.type) && reader.Bytes(value.data)) {
+                if (key != nullptr) {
+                    key->values[text] = std::move(value);
+                }
             } else {
                 return false;
             }
@@ -274,11 +283,11 @@ class Registry {
 
     static void Write(RegistryFileWriter& writer, const RegistryNode& node,
                       std::vector<std::u16string> path) {
-        if (!path.empty()) {
+        if (!path.empty()) {  // values above the roots have no key record to belong to
             writer.Key(JoinKeyPath(path));
-        }
-        for (const auto& [name, value] : node.values) {
-            writer.Value(name, value);
+            for (const auto& [name, value] : node.values) {
+                writer.Value(name, value);
+            }
         }
         for (const auto& [name, child] : node.keys) {
             path.push_back(name);
@@ -388,6 +397,20 @@ int32_t RegistryDeleteKey(RegistryKey parent, std::u16string_view subkey) {
         above->keys.erase(found);
         return registry.Save();
     });
+}
+
+bool RegistryKeyIsWithin(RegistryKey key, std::u16string_view subkey, RegistryKey ancestor) {
+    Registry& registry = Registry::Instance();
+    std::lock_guard lock(registry.mutex);
+    if (!registry.IsHandle(key) || !registry.IsHandle(ancestor)) {
+        return false;
+    }
+    const std::vector<std::u16string> path = ChildPath(key, subkey);
+    const std::vector<std::u16string>& top = ancestor->path;
+    return path.size() >= top.size() &&
+           std::equal(
+               top.begin(), top.end(), path.begin(),
+               [](const std::u16string& a, const std::u16string& b) { return EqualsNoCase(a, b); });
 }
 
 int32_t RegistryQueryValue(RegistryKey key, std::u16string_view name, uint32_t* type, void* data,

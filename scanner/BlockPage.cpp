@@ -4,6 +4,7 @@
 
 #include "framework/util/PlaceholderFill.h"
 #include "framework/util/TextConversion.h"
+#include "framework/util/TextReplace.h"
 #include "framework/util/XmlEscape.h"
 #include "scanner/records/ScanTexts.h"
 #include "scanner/records/ThreatNames.h"
@@ -30,6 +31,8 @@ Placeholders PlaceholderValues(const BlockPageFacts& facts) {
     }};
     for (auto& [name, value] : values) {
         XmlEscapeA(value);
+        // The page has no doctype, and HTML 4 knows no &apos;.
+        ReplaceAllA(value, "&apos;", "&#39;");
     }
     return values;
 }

@@ -1,6 +1,7 @@
 // Starting and stopping the outside engine and loading the updater, under the engine-control
 // lock.
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 
 #include "framework/util/FolderTree.h"
@@ -17,6 +18,12 @@ namespace qnd {
 namespace {
 
 constexpr uint32_t kLocaleNoUserOverride = 0x80000000;
+
+// How long stop waits for an update run, and for the engine calls in flight before it logs that
+// it waits and before it gives up and leaves the library loaded.
+constexpr std::chrono::seconds kUpdateStopBound{10};
+constexpr std::chrono::seconds kEngineCallsNotice{1};
+constexpr std::chrono::seconds kEngineCallsBound{10};
 
 uint32_t SystemErrorCode() {
     return static_cast<uint32_t>(errno);
@@ -51,6 +58,10 @@ ScanPlugin::EngineStart ScanPlugin::StartEngine(InvalidBasesAction onInvalidBase
 }
 
 ScanPlugin::EngineStart ScanPlugin::StartEngineLocked(InvalidBasesAction onInvalidBases) {
+    // An update that outlived the stop must not bring the engine back.
+    if (engineStopped_) {
+        return EngineStart::Failed;
+    }
     const EngineConfiguration folders = ConfigurationCopy();
     if (!engineLoaded_ && !LoadEngineLibrary(folders)) {
         return EngineStart::Failed;
@@ -179,12 +190,37 @@ bool ScanPlugin::LoadUpdater() {
 }
 
 void ScanPlugin::Stop() {
-    // No update may be left running in the libraries released below.
-    updateActivity_.Close();
+    {
+        const WriteLockGuard lock(settingsLock_);
+        runFlags_.Stopping = true;
+    }
+    // No update may be left running in the updater released below.
+    const bool updateEnded = updateActivity_.Close(kUpdateStopBound);
+    if (!updateEnded) {
+        Log(kLogError, u"The update did not stop within %u seconds: the updater stays loaded",
+            static_cast<uint32_t>(kUpdateStopBound.count()));
+    }
     const std::lock_guard control(engineControl_);
+    engineStopped_ = true;
+    StopEngineLocked();
+    if (updateEnded) {
+        UpdaterLibrary::Unload();
+    }
+}
+
+void ScanPlugin::StopEngineLocked() {
+    EngineLibrary::CloseCalls();
     EngineLibrary::Shutdown();
+    if (!EngineLibrary::WaitForCalls(kEngineCallsNotice)) {
+        Log(kLogWarning, u"Waiting for %u engine calls to return before the engine is released",
+            EngineLibrary::CallsInFlight());
+        if (!EngineLibrary::WaitForCalls(kEngineCallsBound - kEngineCallsNotice)) {
+            Log(kLogError, u"%u engine calls did not return: the engine library stays loaded",
+                EngineLibrary::CallsInFlight());
+            return;
+        }
+    }
     EngineLibrary::Unload();
-    UpdaterLibrary::Unload();
 }
 
 EngineConfiguration ScanPlugin::ConfigurationCopy() {

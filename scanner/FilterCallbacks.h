@@ -1,6 +1,7 @@
 // What every filter's host callbacks share: nothing escapes to the host, a failure is logged with
-// the filter's name and the host passes the part on; and continuations run only while their
-// ticket is still waiting.
+// the filter's name and answered by the context (the host passes the part on unless the context
+// holds traffic it must deal with first); and continuations run only while their ticket is still
+// waiting.
 #pragma once
 
 #include <cstdint>
@@ -15,21 +16,39 @@
 namespace qnd {
 
 inline constexpr uint8_t kFilterPass = 1;
+inline constexpr uint8_t kFilterHold = 0;
 
-// The step's answer; kFilterPass without a context or when the step raised.
-template <typename Context, typename Step>
-uint8_t GuardedFilterStep(Context* context, const char16_t* filterName, Step step) {
+// The failure answer of a step that holds nothing the host could pass on out of order.
+inline constexpr auto kPassAfterFailure = [](auto&) { return kFilterPass; };
+
+// What the failure answer gives; kFilterHold when dealing with the failure raised as well, so
+// that no part goes on out of order.
+template <typename Context, typename OnFailure>
+uint8_t AnswerAfterFailure(Context& context, const char16_t* filterName, OnFailure onFailure) {
+    try {
+        return onFailure(context);
+    } catch (...) {
+        context.Log(kLogError, u"Exception in the %s filter while giving up", filterName);
+    }
+    return kFilterHold;
+}
+
+// The step's answer; kFilterPass without a context. When the step raised, the failure is logged
+// and onFailure (context) -> answer decides.
+template <typename Context, typename Step, typename OnFailure>
+uint8_t GuardedFilterStep(Context* context, const char16_t* filterName, Step step,
+                          OnFailure onFailure) {
     if (context == nullptr) {
         return kFilterPass;
     }
     try {
-        return step(*context) ? 1 : 0;
+        return step(*context) ? kFilterPass : kFilterHold;
     } catch (const std::exception& error) {
         context->Log(kLogError, u"Exception in the %s filter: %S", filterName, error.what());
     } catch (...) {
         context->Log(kLogError, u"Exception in the %s filter", filterName);
     }
-    return kFilterPass;
+    return AnswerAfterFailure(*context, filterName, onFailure);
 }
 
 // Session start: the context of the session that property 0 names, with the host's text; null
@@ -65,10 +84,12 @@ inline void EndFilterSession(const char16_t* filterName, FilterSession session) 
     }
 }
 
-// Runs the continuation waiting under the ticket, if it still is; a step that raises leaves its
-// context reset.
+// Runs the continuation waiting under the ticket, if it still is. A step that raises is answered
+// by the context's AnswerFailedStep (connection), which gives up what it holds; a context that
+// held nothing is reset.
 template <typename Context, typename Step>
-void ContinueWaiting(uint32_t ticket, const char16_t* filterName, Step step) {
+void ContinueWaiting(uint32_t ticket, const char16_t* filterName, FilterConnection connection,
+                     Step step) {
     std::optional<ScanContinuation> continuation = ScanContinuations::Take(ticket);
     if (!continuation) {
         return;
@@ -76,12 +97,17 @@ void ContinueWaiting(uint32_t ticket, const char16_t* filterName, Step step) {
     auto& context = static_cast<Context&>(*continuation->Context.Get());
     try {
         step(context, *continuation);
+        return;
     } catch (const std::exception& error) {
         context.Log(kLogError, u"Exception in a continuation of the %s filter: %S", filterName,
                     error.what());
-        context.Reset();
     } catch (...) {
         context.Log(kLogError, u"Exception in a continuation of the %s filter", filterName);
+    }
+    const uint8_t answer = AnswerAfterFailure(context, filterName, [connection](Context& held) {
+        return held.AnswerFailedStep(connection);
+    });
+    if (answer == kFilterPass) {
         context.Reset();
     }
 }

@@ -17,7 +17,7 @@ constexpr uint32_t kStatusBlocked = 403;
 }  // namespace
 
 void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
-    scanRunning_ = false;
+    phase_ = TransferPhase::Releasing;
     // A dripfeed still waiting with the host finds no scan and stops.
     TakeOutcome(outcome);
     if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
@@ -27,7 +27,10 @@ void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
     } else {
         Decide(connection);
     }
-    Reset();
+    // An abandoned transfer was reset when it was given up.
+    if (phase_ != TransferPhase::Abandoned) {
+        Reset();
+    }
     Log(kLogTrace, u"Scan complete, releasing scan object");
 }
 
@@ -63,7 +66,9 @@ void HttpScanContext::AbortBlocked(FilterConnection connection) {
         u"%s has been scanned and is not clean (result=%u, virus=\"%s\").  Aborting "
         u"connection, since response already sent",
         url_.c_str(), LastResult, DetectedName.c_str());
-    HTTPFilterHost::AbortConnection(connection);
+    if (!HTTPFilterHost::AbortConnection(connection)) {
+        Log(kLogError, u"The host did not abort the connection");
+    }
 }
 
 void HttpScanContext::RespondWithBlockPage(FilterConnection connection,
@@ -72,15 +77,17 @@ void HttpScanContext::RespondWithBlockPage(FilterConnection connection,
         FillBlockPage(BlockPageTemplate(scriptContent),
                       {DetectedName, url_, SessionText, DetectedType, DetectedLevel, LastResult});
     const HeaderList headers = BlockPageHeaders(page.size());
-    if (HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                                  headers.Build()) != 0) {
+    if (!HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                   headers.Build())) {
         Abandon(connection, u"Unable to set the block page headers, aborting");
         return;
     }
-    HTTPFilterHost::SendResponse(connection, kStatusBlocked,
-                                 reinterpret_cast<const uint8_t*>(page.data()),
-                                 static_cast<uint32_t>(page.size()));
-    HTTPFilterHost::SendData(connection, nullptr, 0);
+    if (!HTTPFilterHost::SendResponse(connection, kStatusBlocked,
+                                      reinterpret_cast<const uint8_t*>(page.data()),
+                                      static_cast<uint32_t>(page.size())) ||
+        !HTTPFilterHost::SendData(connection, nullptr, 0)) {
+        AbandonRefusedSend(connection);
+    }
 }
 
 std::string HttpScanContext::BlockPageTemplate(const std::u16string& scriptContent) const {
@@ -110,14 +117,18 @@ bool HttpScanContext::SendNextChunk(FilterConnection connection, bool dripfeed) 
     uint8_t piece[kSendPieceBytes];
     const size_t read = wanted == 0 ? 0 : body_->Read(piece, wanted);
     if (read == 0 && wanted != 0 && held != 0) {
-        Abandon(connection, u"Unable to read the held response body, aborting");
+        Abandon(connection, kUnreadableBody);
         return false;
     }
-    if (headSent_) {
-        return HTTPFilterHost::SendData(connection, piece, static_cast<uint32_t>(read)) != 0 &&
-               read != 0;
+    if (!headSent_) {
+        return SendResponseHead(connection, piece, static_cast<uint32_t>(read));
     }
-    return SendResponseHead(connection, piece, static_cast<uint32_t>(read));
+    if (!HTTPFilterHost::SendData(connection, piece, static_cast<uint32_t>(read))) {
+        AbandonRefusedSend(connection);
+        return false;
+    }
+    // The empty piece ended the body.
+    return read != 0;
 }
 
 void HttpScanContext::SendAllHeldData(FilterConnection connection) {

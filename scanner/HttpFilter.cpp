@@ -20,9 +20,16 @@ HttpScanContext* ContextOf(FilterConnection connection) {
     return static_cast<HttpScanContext*>(SessionOfConnection(connection));
 }
 
+// Every callback first aborts a transfer whose result the host would not bring back.
 template <typename Step>
-uint8_t Guarded(HttpScanContext* context, Step step) {
-    return GuardedFilterStep(context, kFilterName, step);
+uint8_t Guarded(FilterConnection connection, Step step) {
+    return GuardedFilterStep(
+        ContextOf(connection), kFilterName,
+        [connection, &step](HttpScanContext& context) {
+            context.AbortIfResultRefused(connection);
+            return step(context);
+        },
+        [connection](HttpScanContext& context) { return context.AnswerFailedStep(connection); });
 }
 
 uint8_t QND_HOSTCALL HTTPFilterAcceptCallback() {
@@ -47,20 +54,19 @@ void QND_HOSTCALL HTTPFilterSessionEndCallback(FilterSession session) {
 
 uint8_t QND_HOSTCALL HTTPFilterRequestHeadersCallback(FilterConnection connection, uintptr_t,
                                                       uintptr_t, uintptr_t) {
-    return Guarded(ContextOf(connection),
+    return Guarded(connection,
                    [&](HttpScanContext& context) { return context.OnRequestHeaders(connection); });
 }
 
 uint8_t QND_HOSTCALL HTTPFilterRequestDataCallback(FilterConnection connection, uintptr_t,
                                                    uintptr_t) {
-    return Guarded(ContextOf(connection),
-                   [](HttpScanContext& context) { return context.OnRequestData(); });
+    return Guarded(connection, [](HttpScanContext& context) { return context.OnRequestData(); });
 }
 
 uint8_t QND_HOSTCALL HTTPFilterResponseHeadersCallback(FilterConnection connection,
                                                        uintptr_t status, uintptr_t data,
                                                        uintptr_t length) {
-    return Guarded(ContextOf(connection), [&](HttpScanContext& context) {
+    return Guarded(connection, [&](HttpScanContext& context) {
         return context.OnResponseHeaders(connection, static_cast<uint32_t>(status),
                                          reinterpret_cast<const uint8_t*>(data),
                                          static_cast<uint32_t>(length));
@@ -69,13 +75,13 @@ uint8_t QND_HOSTCALL HTTPFilterResponseHeadersCallback(FilterConnection connecti
 
 uint8_t QND_HOSTCALL HTTPFilterResponseDataCallback(FilterConnection connection,
                                                     const uint8_t* data, uint32_t length) {
-    return Guarded(ContextOf(connection), [&](HttpScanContext& context) {
+    return Guarded(connection, [&](HttpScanContext& context) {
         return context.OnResponseData(connection, data, length);
     });
 }
 
 uint8_t QND_HOSTCALL HTTPFilterCloseCallback(FilterConnection connection) {
-    Guarded(ContextOf(connection), [](HttpScanContext& context) {
+    Guarded(connection, [](HttpScanContext& context) {
         context.OnClose();
         return true;
     });
@@ -83,8 +89,8 @@ uint8_t QND_HOSTCALL HTTPFilterCloseCallback(FilterConnection connection) {
 }
 
 template <typename Step>
-void Continue(uint32_t ticket, Step step) {
-    ContinueWaiting<HttpScanContext>(ticket, kFilterName, step);
+void Continue(uint32_t ticket, FilterConnection connection, Step step) {
+    ContinueWaiting<HttpScanContext>(ticket, kFilterName, connection, step);
 }
 
 HTTPFilterDescriptor MakeDescriptor() {
@@ -115,16 +121,18 @@ int32_t RegisterHTTPFilter() {
 }
 
 void QND_HOSTCALL HTTPScanResultCallback(FilterConnection connection, uint32_t ticket, void*) {
-    Continue(ticket, [connection](HttpScanContext& context, const ScanContinuation& waiting) {
-        context.FinishScan(connection, waiting);
-    });
+    Continue(ticket, connection,
+             [connection](HttpScanContext& context, const ScanContinuation& waiting) {
+                 context.FinishScan(connection, waiting);
+             });
 }
 
 void QND_HOSTCALL HostDripfeedCallbackFunc(FilterConnection connection, uint32_t ticket, void*) {
     ScanPlugin::Instance().Log(kLogTrace, u"in HostDripfeedCallbackFunc");
-    Continue(ticket, [connection](HttpScanContext& context, const ScanContinuation& waiting) {
-        context.Dripfeed(connection, waiting);
-    });
+    Continue(ticket, connection,
+             [connection](HttpScanContext& context, const ScanContinuation& waiting) {
+                 context.Dripfeed(connection, waiting);
+             });
 }
 
 }  // namespace qnd

@@ -13,6 +13,8 @@
 #include "framework/util/TextCase.h"
 #include "framework/util/TextConversion.h"
 #include "platform/TickCount.h"
+#include "scanner/FaultPoint.h"
+#include "scanner/FilterCallbacks.h"
 #include "scanner/HostListCheck.h"
 #include "scanner/HttpFilter.h"
 #include "scanner/ScanPlugin.h"
@@ -107,11 +109,8 @@ void HttpScanContext::Reset() {
     ++transfer_;
     url_.clear();
     contentType_.clear();
-    scanned_ = false;
+    phase_ = TransferPhase::Unscanned;
     largeBody_ = false;
-    passThrough_ = false;
-    abandoned_ = false;
-    scanRunning_ = false;
     progressMode_ = false;
     contentLengthKnown_ = false;
     contentLength_ = 0;
@@ -132,11 +131,11 @@ void HttpScanContext::Reset() {
 
 bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     if (!ScanEnabled) {
-        scanned_ = false;
+        phase_ = TransferPhase::Unscanned;
         return true;
     }
     Reset();
-    scanned_ = ScanEnabled;
+    phase_ = ScanEnabled ? TransferPhase::Checking : TransferPhase::Unscanned;
     ReadRequestIdentity(connection);
     const auto url = HTTPFilterHost::ReadText(connection, FilterProperty::kUrl);
     if (!url) {
@@ -157,12 +156,15 @@ bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     if (http_.DoNotScanSitesInList && IsSiteWhitelisted(connection)) {
         return true;
     }
-    if (abandoned_) {
+    if (phase_ == TransferPhase::Abandoned) {
         return true;
     }
     Log(kLogTrace, u"URL %s will be scanned", url_.c_str());
-    // Whole bodies only: a part cannot be scanned.
-    HTTPFilterHost::SetProperty(connection, FilterProperty::kRequestHeader, u"Range", u"", 1);
+    // Whole bodies only: a part cannot be scanned. A partial answer (206) then passes unscanned.
+    if (!HTTPFilterHost::SetProperty(connection, FilterProperty::kRequestHeader, u"Range", u"",
+                                     1)) {
+        Log(kLogWarning, u"Unable to remove the Range header from the request");
+    }
     return true;
 }
 
@@ -183,7 +185,7 @@ bool HttpScanContext::IsSiteWhitelisted(FilterConnection connection) {
     }
     Log(kLogTrace, u"Checking scanning whitelist for site \"%s\"", site->c_str());
     if (IsInHostList(http_.NoScanSitesList, u"Site", *site).value_or(false)) {
-        passThrough_ = true;
+        phase_ = TransferPhase::PassThrough;
         Log(kLogTrace, u"Site \"%s\" is whitelisted and will not be scanned", site->c_str());
         return true;
     }
@@ -191,7 +193,7 @@ bool HttpScanContext::IsSiteWhitelisted(FilterConnection connection) {
 }
 
 bool HttpScanContext::OnRequestData() {
-    if (scanned_ && !passThrough_) {
+    if (phase_ == TransferPhase::Checking) {
         progressState_ = ProgressState::Sending;
     }
     return true;
@@ -199,19 +201,19 @@ bool HttpScanContext::OnRequestData() {
 
 bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t status,
                                         const uint8_t* data, uint32_t length) {
-    if (!scanned_ || passThrough_) {
-        return true;
-    }
-    if (abandoned_) {
+    if (phase_ == TransferPhase::Abandoned) {
         return false;
+    }
+    if (phase_ != TransferPhase::Checking) {
+        return true;
     }
     if (status != kStatusOk) {
         Log(kLogTrace, u"Response code %u is not scanned, whitelisting", status);
-        passThrough_ = true;
+        phase_ = TransferPhase::PassThrough;
         return true;
     }
     CheckContentType(connection);
-    if (passThrough_) {
+    if (phase_ == TransferPhase::PassThrough) {
         Log(kLogTrace, u"URL %s whitelisted by content type (%s)", url_.c_str(),
             contentType_.c_str());
         return true;
@@ -220,6 +222,7 @@ bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t st
             HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u"")) {
         savedHeaders_ = *block;
     }
+    phase_ = TransferPhase::Holding;
     if (const auto header = HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeader,
                                                      u"Content-Length")) {
         if (const auto number = ParseDecimal(*header)) {
@@ -256,24 +259,31 @@ void HttpScanContext::CheckContentType(FilterConnection connection) {
         Log(kLogWarning, u"ResolveEmbeddedScriptAsType failed checking content type whitelist");
         return;
     }
-    passThrough_ = (*listed && http_.TypeScanMode == kTypeModeAllButListed) ||
-                   (!*listed && http_.TypeScanMode == kTypeModeOnlyListed);
+    if ((*listed && http_.TypeScanMode == kTypeModeAllButListed) ||
+        (!*listed && http_.TypeScanMode == kTypeModeOnlyListed)) {
+        phase_ = TransferPhase::PassThrough;
+    }
 }
 
 bool HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t* data,
                                      uint32_t length) {
-    if (!scanned_) {
-        return true;
+    switch (phase_) {
+        case TransferPhase::PassThrough:
+            if (length == 0) {
+                Reset();
+            }
+            return true;
+        case TransferPhase::Holding:
+            break;
+        case TransferPhase::Scanning:
+        case TransferPhase::Releasing:
+        case TransferPhase::Abandoned:
+            return false;
+        case TransferPhase::Unscanned:
+        case TransferPhase::Checking:
+            return true;
     }
-    if (passThrough_) {
-        if (length == 0) {
-            Reset();
-        }
-        return true;
-    }
-    if (abandoned_ || scanRunning_) {
-        return false;
-    }
+    RaiseAtFaultPoint(FaultPoint::kHttpResponseData);
     if (length == 0) {
         StartScan(connection);
         return false;
@@ -308,12 +318,10 @@ bool HttpScanContext::SkipBigBody(FilterConnection connection) {
     }
     Log(kLogTrace, u"File skipped - over size threshold for scanning");
     // The rest passes through the host, so what is held must have gone out whole before.
-    const bool headOut = headSent_ || SendResponseHead(connection, nullptr, 0);
-    if (!headOut || !SendHeld(connection, std::numeric_limits<int64_t>::max())) {
-        Abandon(connection, u"Unable to send the held part of a skipped body, aborting");
-        return true;
+    if ((headSent_ || SendResponseHead(connection, nullptr, 0)) &&
+        SendHeld(connection, std::numeric_limits<int64_t>::max())) {
+        phase_ = TransferPhase::PassThrough;
     }
-    passThrough_ = true;
     return true;
 }
 
@@ -332,24 +340,32 @@ bool HttpScanContext::SendHeld(FilterConnection connection, int64_t allowance) {
         const auto wanted =
             static_cast<size_t>(std::min<int64_t>(int64_t{kSendPieceBytes}, allowance));
         const size_t read = body_->Read(piece, wanted);
+        if (read == 0 && body_->GetReadPosition() < spooled_) {
+            Abandon(connection, kUnreadableBody);
+            return false;
+        }
         if (read == 0) {
             break;
         }
-        if (HTTPFilterHost::SendData(connection, piece, static_cast<uint32_t>(read)) == 0) {
+        if (!HTTPFilterHost::SendData(connection, piece, static_cast<uint32_t>(read))) {
+            AbandonRefusedSend(connection);
             return false;
         }
         allowance -= static_cast<int64_t>(read);
     }
-    return allowance <= 0 || body_->GetReadPosition() == spooled_;
+    return true;
 }
 
 bool HttpScanContext::SendResponseHead(FilterConnection connection, const uint8_t* body,
                                        uint32_t length) {
-    if (progressMode_) {
-        HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                                  savedHeaders_);
+    // In progress mode the block still holds the last report.
+    const bool headersReady =
+        !progressMode_ || HTTPFilterHost::WriteText(
+                              connection, FilterProperty::kResponseHeaderBlock, u"", savedHeaders_);
+    headSent_ = headersReady && HTTPFilterHost::SendResponse(connection, kStatusOk, body, length);
+    if (!headSent_) {
+        AbandonRefusedSend(connection);
     }
-    headSent_ = HTTPFilterHost::SendResponse(connection, kStatusOk, body, length) != 0;
     return headSent_;
 }
 
@@ -382,9 +398,11 @@ void HttpScanContext::SendProgress(FilterConnection connection, ProgressState st
     }
     HeaderList report;
     report.Set(u"Progress", text);
+    // A report the host does not take is only a report missed: the response itself is intact.
     if (HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                                  report.Build()) == 0) {
-        HTTPFilterHost::SendResponse(connection, kStatusProgress, nullptr, 0);
+                                  report.Build()) &&
+        !HTTPFilterHost::SendResponse(connection, kStatusProgress, nullptr, 0)) {
+        Log(kLogTrace, u"Progress report not sent");
     }
 }
 
@@ -392,7 +410,11 @@ void HttpScanContext::StartScan(FilterConnection connection) {
     const uint64_t size = spooled_;
     if (size == 0) {
         Log(kLogTrace, u"Empty resource URL %s, nothing to scan, returning", url_.c_str());
+        phase_ = TransferPhase::Releasing;
         SendAllHeldData(connection);
+        if (phase_ != TransferPhase::Abandoned) {
+            Reset();
+        }
         return;
     }
     const uint32_t flags = GetHeuristicScanFlags() | kScanBaseFlags;
@@ -410,7 +432,7 @@ void HttpScanContext::StartScan(FilterConnection connection) {
         return;
     }
     ScanId = scanId;
-    scanRunning_ = true;
+    phase_ = TransferPhase::Scanning;
     Log(kLogTrace, file ? u"file scan id %u" : u"memory scan id %u", ScanId);
     if (progressMode_) {
         SendProgress(connection, ProgressState::Processing);
@@ -438,6 +460,7 @@ ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, ui
 void HttpScanContext::RequestDripfeed(FilterConnection connection) {
     const uint32_t ticket =
         ScanContinuations::Add({ScanContextRef::Share(*this), transfer_.load(), ScanId, {}});
+    // Without the dripfeed the client only waits longer for the decision.
     if (HTTPFilterRequestCallback(connection, HostDripfeedCallbackFunc, ticket, nullptr,
                                   kDripfeedDelayMilliseconds) != 0) {
         ScanContinuations::Take(ticket);
@@ -445,7 +468,9 @@ void HttpScanContext::RequestDripfeed(FilterConnection connection) {
 }
 
 void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuation& continuation) {
-    if (continuation.Transfer != transfer_.load() || ScanId == 0 || ScanId != continuation.ScanId) {
+    AbortIfResultRefused(connection);
+    if (continuation.Transfer != transfer_.load() || phase_ != TransferPhase::Scanning ||
+        ScanId == 0 || ScanId != continuation.ScanId) {
         return;
     }
     if (SendNextChunk(connection, true)) {
@@ -455,7 +480,7 @@ void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuati
 
 void HttpScanContext::FinishScan(FilterConnection connection,
                                  const ScanContinuation& continuation) {
-    if (continuation.Transfer != transfer_.load() || !scanRunning_) {
+    if (continuation.Transfer != transfer_.load() || phase_ != TransferPhase::Scanning) {
         Log(kLogTrace, u"Scan result for a transfer that has ended, ignored");
         return;
     }
@@ -472,8 +497,43 @@ void HttpScanContext::OnClose() {
 
 void HttpScanContext::Abandon(FilterConnection connection, const char16_t* reason) {
     Log(kLogError, u"%s", reason);
-    abandoned_ = true;
-    HTTPFilterHost::AbortConnection(connection);
+    if (phase_ == TransferPhase::Scanning && ScanId != 0) {
+        EngineLibrary::CancelScan(ScanId);
+    }
+    Reset();
+    phase_ = TransferPhase::Abandoned;
+    if (!HTTPFilterHost::AbortConnection(connection)) {
+        Log(kLogError, u"The host did not abort the connection");
+    }
+}
+
+void HttpScanContext::AbandonRefusedSend(FilterConnection connection) {
+    Abandon(connection, u"Unable to send the response to the client, aborting");
+}
+
+bool HttpScanContext::HoldsResponse() const {
+    return phase_ == TransferPhase::Holding || phase_ == TransferPhase::Scanning ||
+           phase_ == TransferPhase::Releasing;
+}
+
+void HttpScanContext::AbortIfResultRefused(FilterConnection connection) {
+    if (phase_ != TransferPhase::Scanning || refusedTransfer_.load() != transfer_.load()) {
+        return;
+    }
+    // That scan has ended: there is nothing to cancel.
+    ScanId = 0;
+    Abandon(connection, u"The scan result could not be brought back to the connection, aborting");
+}
+
+uint8_t HttpScanContext::AnswerFailedStep(FilterConnection connection) {
+    if (phase_ == TransferPhase::Abandoned) {
+        return kFilterHold;
+    }
+    if (!HoldsResponse()) {
+        return kFilterPass;
+    }
+    Abandon(connection, u"The held response cannot be completed, aborting");
+    return kFilterHold;
 }
 
 void HttpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
@@ -523,10 +583,9 @@ void HttpScanContext::EndEngineResult(ScanJob& job) {
     }
     job.Identity.Log(Plugin(), kLogWarning,
                      u"HTTPFilterRequestCallback failed error %u in EVENT_RESULT", status);
-    // The held body would never go out: the client is not left waiting for it.
-    if (ScanContinuations::Take(ticket)) {
-        HTTPFilterHost::AbortConnection(connection);
-    }
+    // The held body would never go out; the connection's own thread aborts the transfer.
+    refusedTransfer_.store(job.Transfer);
+    ScanContinuations::Take(ticket);
 }
 
 }  // namespace qnd

@@ -27,6 +27,17 @@ inline constexpr uint32_t kProgressIntervalMilliseconds = 495;
 
 enum class ProgressState : uint32_t { None = 0, Sending = 1, Receiving = 2, Processing = 3 };
 
+// Where one transfer stands.
+enum class TransferPhase : uint8_t {
+    Unscanned,    // scanning is off for it: every part passes
+    Checking,     // to be scanned; nothing of the response taken yet
+    PassThrough,  // let through unscanned from here on
+    Holding,      // the filter has taken the response: head and body so far
+    Scanning,     // the whole body is held and the engine scans it
+    Releasing,    // the decision is being carried out
+    Abandoned     // aborted: nothing more of it goes out
+};
+
 // The text up to its first ";".
 std::u16string StripContentTypeParameters(const std::u16string& text);
 // "name=value", after a "," when the text is not empty.
@@ -55,13 +66,22 @@ class HttpScanContext final : public ScanContext {
     bool OnResponseData(FilterConnection connection, const uint8_t* data, uint32_t length);
     void OnClose();
 
+    // A transfer whose scan result the host would not bring back is aborted by the connection's
+    // next callback; first thing in every callback. Takes the settings read lock when it aborts.
+    void AbortIfResultRefused(FilterConnection connection);
+    // The answer of a callback that raised: pass while nothing of the response is held, else the
+    // connection is aborted, since the host would hand the part on without what is held. Takes
+    // the settings read lock when it aborts.
+    uint8_t AnswerFailedStep(FilterConnection connection);
+
     // The continuations the host runs later.
     void Dripfeed(FilterConnection connection, const ScanContinuation& continuation);
     void FinishScan(FilterConnection connection, const ScanContinuation& continuation);
 
     // The decision on the scan's result: release, block page or abort; then the reset.
     void CompleteScan(FilterConnection connection, const ScanOutcome& outcome);
-    // Sends one piece of the held body; true when something went out.
+    // Sends one piece of the held body; true when something went out. A piece the host refuses
+    // aborts the transfer.
     bool SendNextChunk(FilterConnection connection, bool dripfeed);
     void SendAllHeldData(FilterConnection connection);
 
@@ -70,6 +90,9 @@ class HttpScanContext final : public ScanContext {
     uint64_t Transfer() const { return transfer_.load(); }
 
   private:
+    static constexpr char16_t kUnreadableBody[] =
+        u"Unable to read the held response body, aborting";
+
     // Request steps.
     void ReadRequestIdentity(FilterConnection connection);
     bool IsSiteWhitelisted(FilterConnection connection);
@@ -78,9 +101,10 @@ class HttpScanContext final : public ScanContext {
     bool Spool(FilterConnection connection, const uint8_t* data, uint32_t length);
     bool SkipBigBody(FilterConnection connection);
     void FlowEarly(FilterConnection connection);
-    // Sends what is held beyond the read position, at most allowance bytes.
-    // True when the allowance or everything held went out.
+    // Sends what is held beyond the read position, at most allowance bytes. False when the host
+    // refused a piece: the transfer is aborted then.
     bool SendHeld(FilterConnection connection, int64_t allowance);
+    // False when the host refused it: the transfer is aborted then.
     bool SendResponseHead(FilterConnection connection, const uint8_t* body, uint32_t length);
     void SendProgress(FilterConnection connection, ProgressState state);
     // Scan steps.
@@ -93,14 +117,21 @@ class HttpScanContext final : public ScanContext {
     void AbortBlocked(FilterConnection connection);
     void RespondWithBlockPage(FilterConnection connection, const std::u16string& scriptContent);
     std::string BlockPageTemplate(const std::u16string& scriptContent) const;
-    // The transfer cannot go on: the client gets no half body.
+    // The transfer cannot go on: the scan is cancelled, what is held dropped and the connection
+    // aborted, so the client gets no half body. Takes the settings read lock.
     void Abandon(FilterConnection connection, const char16_t* reason);
+    // The host refused a piece or a head of this transfer.
+    void AbandonRefusedSend(FilterConnection connection);
+    bool HoldsResponse() const;
     void EndEngineResult(ScanJob& job);
 
     const uint64_t spoolThreshold_;
     HttpSettings http_;
     // Counts resets; read by the engine's threads.
     std::atomic<uint64_t> transfer_ = 0;
+    // The transfer whose result the host would not take back to the connection; 0 for none.
+    // Written on an engine thread.
+    std::atomic<uint64_t> refusedTransfer_ = 0;
     std::shared_ptr<SpoolBuffer> body_;
     // The bytes spooled: a file body closed for the scan reports no size of its own.
     uint64_t spooled_ = 0;
@@ -109,12 +140,8 @@ class HttpScanContext final : public ScanContext {
     std::u16string url_;
     std::u16string contentType_;
     std::u16string savedHeaders_;
-    // Whether this transfer is scanned, read once at its request.
-    bool scanned_ = false;
+    TransferPhase phase_ = TransferPhase::Unscanned;
     bool largeBody_ = false;
-    bool passThrough_ = false;
-    bool abandoned_ = false;
-    bool scanRunning_ = false;
     bool progressMode_ = false;
     bool contentLengthKnown_ = false;
     uint64_t contentLength_ = 0;

@@ -18,7 +18,12 @@ void MailQueueScanContext::Reset() {
     ScanEnabled = Plugin().IsQueueScanActive();
 }
 
-void MailQueueScanContext::ScanQueuedMessage(QueuedItem item) {
+void MailQueueScanContext::ScanQueuedMessage(ScanPlugin& plugin, QueuedItem item) {
+    const ScanContextRef context = ScanContextRef::Adopt(new MailQueueScanContext(plugin));
+    static_cast<MailQueueScanContext*>(context.Get())->Scan(item);
+}
+
+void MailQueueScanContext::Scan(QueuedItem item) {
     Reset();
     if (!ScanEnabled) {
         return;
@@ -55,12 +60,18 @@ std::optional<ScanOutcome> MailQueueScanContext::ScanSynchronously(const std::u1
         status = ScanFile(path, engineContext, nullptr, &result);
         ScanJobs::Forget(engineContext);
     }
+    ScanOutcome outcome;
+    {
+        const std::lock_guard lock(callMutex_);
+        callReturned_ = true;
+        outcome = job->Outcome;
+    }
     if (status != kExportSucceeded) {
         Log(kLogWarning, u"Error scanning file (%08X)", status);
         return std::nullopt;
     }
-    job->Outcome.Result = result;
-    return job->Outcome;
+    outcome.Result = result;
+    return outcome;
 }
 
 void MailQueueScanContext::Decide(QueuedItem item, const std::u16string& path) {
@@ -82,10 +93,22 @@ void MailQueueScanContext::Decide(QueuedItem item, const std::u16string& path) {
 void MailQueueScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
                                          const EngineEventParameters& parameters) {
     LogEngineEvent(job, code, parameters);
-    if (code == kEngineEventThreatFound || code == kEngineEventThreatDetected) {
-        RecordThreat(job, parameters);
-        CountThreat(ScanProtocol::Smtp, job.Outcome.DetectedType, job.Outcome.DetectedLevel, false);
+    if (code != kEngineEventThreatFound && code != kEngineEventThreatDetected) {
+        return;
     }
+    uint32_t type = 0;
+    uint32_t level = 0;
+    {
+        const std::lock_guard lock(callMutex_);
+        // The message was decided without it.
+        if (callReturned_) {
+            return;
+        }
+        RecordThreat(job, parameters);
+        type = job.Outcome.DetectedType;
+        level = job.Outcome.DetectedLevel;
+    }
+    CountThreat(ScanProtocol::Smtp, type, level, false);
 }
 
 }  // namespace qnd

@@ -3,6 +3,7 @@
 // deleted when its result blocks.
 #pragma once
 
+#include <mutex>
 #include <optional>
 
 #include "framework/host/SMTPQueueHost.h"
@@ -10,26 +11,33 @@
 
 namespace qnd {
 
-// Lives for one queued message only, on its scanning thread's stack; never registered. The
-// scan's job shares it only while the synchronous engine call runs.
+// Lives for one queued message only; never registered. The scan's job shares its ownership, so
+// that an engine event arriving after the synchronous call returned finds it alive; such an event
+// decides nothing.
 class MailQueueScanContext final : public ScanContext {
   public:
-    explicit MailQueueScanContext(ScanPlugin& plugin);
+    // Scans the message on this thread with a context of its own, holding a scan-queue slot for
+    // the engine call.
+    static void ScanQueuedMessage(ScanPlugin& plugin, QueuedItem item);
 
     // Takes the settings read lock.
     void Reset() override;
-    // On the thread waiting in the engine call.
+    // On the thread waiting in the engine call, or late on an engine thread.
     void OnEngineEvent(ScanJob& job, uint32_t code,
                        const EngineEventParameters& parameters) override;
 
-    // Holds a scan-queue slot for the engine call.
-    void ScanQueuedMessage(QueuedItem item);
-
   private:
+    explicit MailQueueScanContext(ScanPlugin& plugin);
+
+    void Scan(QueuedItem item);
     // The engine's result with the detection, or Failure when the scan could not run.
     // Nothing when the engine could not run the scan.
     std::optional<ScanOutcome> ScanSynchronously(const std::u16string& path);
     void Decide(QueuedItem item, const std::u16string& path);
+
+    // Guards the job's outcome against events after the engine call returned.
+    std::mutex callMutex_;
+    bool callReturned_ = false;
 };
 
 }  // namespace qnd

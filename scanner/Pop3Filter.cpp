@@ -19,9 +19,10 @@ Pop3ScanContext* ContextOf(FilterConnection connection) {
     return static_cast<Pop3ScanContext*>(SessionOfConnection(connection));
 }
 
+// A step that raises lets the part pass, as nothing is held that it could overtake.
 template <typename Step>
 uint8_t Guarded(FilterConnection connection, Step step) {
-    return GuardedFilterStep(ContextOf(connection), kFilterName, step);
+    return GuardedFilterStep(ContextOf(connection), kFilterName, step, kPassAfterFailure);
 }
 
 uint8_t QND_HOSTCALL POP3FilterAcceptCallback() {
@@ -56,9 +57,14 @@ uint8_t QND_HOSTCALL POP3FilterServerResponseCallback(FilterConnection connectio
 
 uint8_t QND_HOSTCALL FilterMessageData(FilterConnection connection, const uint8_t* data,
                                        uint32_t length) {
-    return Guarded(connection, [&](Pop3ScanContext& context) {
-        return context.FilterMessageData(connection, data, length);
-    });
+    return GuardedFilterStep(
+        ContextOf(connection), kFilterName,
+        [&](Pop3ScanContext& context) {
+            return context.FilterMessageData(connection, data, length);
+        },
+        [&](Pop3ScanContext& context) {
+            return context.AnswerFailedMessageData(connection, data, length);
+        });
 }
 
 void QND_HOSTCALL POP3FilterCancelCallback(FilterConnection connection) {
@@ -96,7 +102,7 @@ int32_t RegisterPOP3Filter() {
 
 void QND_HOSTCALL POP3ScanResultCallback(FilterConnection connection, void* ticket) {
     ContinueWaiting<Pop3ScanContext>(
-        ScanContinuations::TicketOf(ticket), kFilterName,
+        ScanContinuations::TicketOf(ticket), kFilterName, connection,
         [connection](Pop3ScanContext& context, const ScanContinuation& waiting) {
             context.FinishScan(connection, waiting);
         });

@@ -11,6 +11,8 @@
 #include "framework/util/MailHeader.h"
 #include "framework/util/SystemTime.h"
 #include "framework/util/TextConversion.h"
+#include "scanner/FaultPoint.h"
+#include "scanner/FilterCallbacks.h"
 #include "scanner/Pop3Filter.h"
 #include "scanner/Pop3Notice.h"
 #include "scanner/ScanPlugin.h"
@@ -118,18 +120,19 @@ bool Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8
     if (!ScanEnabled) {
         return true;
     }
+    pieceHeld_ = false;
     if (passingBy_) {
         if (ReachedEndOfData(data, length)) {
             Reset();
         }
         return true;
     }
-    if (!dataFile_.IsOpen() && !OpenDataFile()) {
+    RaiseAtFaultPoint(FaultPoint::kPop3MessageData);
+    if ((!dataFile_.IsOpen() && !OpenDataFile()) || !WriteDataFile(data, length)) {
+        Log(kLogTrace, u"FilterMessageData: Failed to open or write file");
         return GiveUpSpooling(connection, data, length);
     }
-    if (!WriteDataFile(data, length)) {
-        return GiveUpSpooling(connection, data, length);
-    }
+    pieceHeld_ = true;
     if (ReachedEndOfData(data, length)) {
         StartScan(connection);
     }
@@ -170,12 +173,15 @@ bool Pop3ScanContext::ReachedEndOfData(const uint8_t* data, uint32_t length) {
     if (tail_.size() > kEndOfData.size()) {
         tail_.erase(0, tail_.size() - kEndOfData.size());
     }
+    return AtEndOfData();
+}
+
+bool Pop3ScanContext::AtEndOfData() const {
     return tail_.ends_with(kEndOfData) || (held_ == kEmptyMessage.size() && tail_ == kEmptyMessage);
 }
 
 bool Pop3ScanContext::GiveUpSpooling(FilterConnection connection, const uint8_t* data,
                                      uint32_t length) {
-    Log(kLogTrace, u"FilterMessageData: Failed to open or write file");
     Log(kLogError, u"The message cannot be held for scanning and goes to the client unscanned");
     if (held_ != 0) {
         SendDataFile(connection);
@@ -190,7 +196,44 @@ bool Pop3ScanContext::GiveUpSpooling(FilterConnection connection, const uint8_t*
     return true;
 }
 
+void Pop3ScanContext::GiveUpHeldMessage(FilterConnection connection) {
+    Log(kLogError, u"The message cannot be held for scanning and goes to the client unscanned");
+    SendDataFile(connection);
+    const bool ended = AtEndOfData();
+    CloseDataFile();
+    if (ended) {
+        Reset();
+    } else {
+        passingBy_ = true;
+    }
+}
+
+uint8_t Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
+                                                 uint32_t length) {
+    if (!dataFile_.IsOpen()) {
+        return kFilterPass;
+    }
+    if (scanRunning_ && ScanId != 0) {
+        EngineLibrary::CancelScan(ScanId);
+    }
+    scanRunning_ = false;
+    ScanId = 0;
+    // A late result of the cancelled scan finds another transfer.
+    ++transfer_;
+    if (!pieceHeld_) {
+        return GiveUpSpooling(connection, data, length) ? kFilterPass : kFilterHold;
+    }
+    GiveUpHeldMessage(connection);
+    return kFilterHold;
+}
+
+uint8_t Pop3ScanContext::AnswerFailedStep(FilterConnection) {
+    // The scan's result may already have decided against the message: it is not sent on a guess.
+    return kFilterPass;
+}
+
 void Pop3ScanContext::StartScan(FilterConnection connection) {
+    RaiseAtFaultPoint(FaultPoint::kPop3ScanStart);
     auto job = std::make_shared<ScanJob>(*this, transfer_.load(), connection, nullptr);
     Plugin().WaitScanSlot();
     Plugin().CountPop3Scan();

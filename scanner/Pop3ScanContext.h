@@ -39,6 +39,13 @@ class Pop3ScanContext final : public ScanContext {
     void FinishScan(FilterConnection connection, const ScanContinuation& continuation);
     // The message or the notice, by the result and its action; then the reset.
     void CompleteScan(FilterConnection connection, const ScanOutcome& outcome);
+    // The answer of a message-data step that raised while part of the message is held: passing
+    // the piece on would put it before what is held, and the host has no abort, so what is held
+    // goes out and the rest passes, as when the message cannot be spooled.
+    uint8_t AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
+                                    uint32_t length);
+    // The answer of a continuation that raised.
+    uint8_t AnswerFailedStep(FilterConnection connection);
 
     // Empty while no message is spooled.
     const std::u16string& DataFileName() const { return dataFileName_; }
@@ -49,9 +56,12 @@ class Pop3ScanContext final : public ScanContext {
     void CloseDataFile();
     // Keeps the last bytes of the message; true once they are its end-of-data line.
     bool ReachedEndOfData(const uint8_t* data, uint32_t length);
+    bool AtEndOfData() const;
     // The spool file cannot take the message: what it holds goes out now and the rest of the
     // message passes by, so the client gets it whole, unscanned.
     bool GiveUpSpooling(FilterConnection connection, const uint8_t* data, uint32_t length);
+    // The same once the piece is in the spool file.
+    void GiveUpHeldMessage(FilterConnection connection);
     void StartScan(FilterConnection connection);
     void SendDataFile(FilterConnection connection);
     void SendInfectedNotice(FilterConnection connection);
@@ -66,6 +76,8 @@ class Pop3ScanContext final : public ScanContext {
     uint64_t held_ = 0;
     bool scanRunning_ = false;
     bool passingBy_ = false;
+    // The current piece is in the spool file.
+    bool pieceHeld_ = false;
 };
 
 }  // namespace qnd

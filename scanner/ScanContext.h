@@ -128,6 +128,8 @@ class ScanContextRef {
     ScanContextRef() = default;
     // Adds a reference to the context.
     static ScanContextRef Share(ScanContext& context);
+    // Takes over the reference a new context was constructed with.
+    static ScanContextRef Adopt(ScanContext* context) { return ScanContextRef(context); }
     ScanContextRef(ScanContextRef&& other) noexcept
         : context_(std::exchange(other.context_, nullptr)) {}
     ScanContextRef& operator=(ScanContextRef&& other) noexcept;

@@ -1,5 +1,6 @@
 #include "scanner/ScanJob.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -21,12 +22,15 @@ namespace {
 
 std::mutex jobsMutex;
 std::map<void*, std::shared_ptr<ScanJob>> jobs;
+// Never 0, and never handed out twice, so that an engine event for a job that has gone cannot
+// reach a later job that happens to live at the same address. Guarded by jobsMutex.
+uintptr_t lastEngineContext = 0;
 
 }  // namespace
 
 void* Keep(std::shared_ptr<ScanJob> job) {
-    void* const engineContext = job.get();
     const std::lock_guard lock(jobsMutex);
+    void* const engineContext = reinterpret_cast<void*>(++lastEngineContext);
     jobs.emplace(engineContext, std::move(job));
     return engineContext;
 }

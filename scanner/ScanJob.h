@@ -43,7 +43,8 @@ class ScanJob {
 // The jobs the engine may still report on, by the context value it was given.
 namespace ScanJobs {
 
-// Keeps the job until its final event and returns the value to hand to the engine.
+// Keeps the job until its final event and returns the value to hand to the engine: a number of
+// its own, not the job's address.
 void* Keep(std::shared_ptr<ScanJob> job);
 // Lets go of a job whose scan the engine refused to start.
 void Forget(void* engineContext);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/host/ComponentCommunicationsRecord.h"
+#include "framework/host/DataConsumer.h"
 #include "framework/host/Logging.h"
 #include "framework/host/MessageStream.h"
 #include "framework/host/PersistenceProvider.h"
@@ -52,6 +53,8 @@ struct UpdateState {
 struct UpdateRunFlags {
     // The updater is to stop at its next poll.
     bool Stop = false;
+    // The component is stopping: every poll from now on is answered stop. Never cleared.
+    bool Stopping = false;
     // An error action came in; ErrorCode is its code.
     bool Error = false;
     uint32_t ErrorCode = 0;
@@ -76,8 +79,10 @@ class ScanPlugin {
     // Registers what the component offers the host and starts the updater and the engine.
     // Takes the settings lock for the queue values itself.
     void Start();
-    // Waits for the update work to end, then shuts the engine down and releases the engine and
-    // updater libraries. Takes the engine-control lock once no update runs.
+    // Asks a running update to stop and waits for it (bounded), then lets no new engine call in,
+    // shuts the engine down and, once no call is inside, releases the engine library; the updater
+    // is released when its run ended. Takes the settings write lock briefly, then the
+    // engine-control lock.
     void Stop();
 
     // What an engine start does when the databases are invalid. Only the start sequence may start
@@ -122,8 +127,11 @@ class ScanPlugin {
     // Takes no lock: it writes only the three scan totals, read atomically.
     void SaveScanTotals();
 
-    // Registers the provider, the nine counters and the "Update" action. Takes no lock.
+    // Registers the provider, the nine counters and the "Update" action, and keeps the provider's
+    // handle. Takes no lock.
     void RegisterStatisticsProvider();
+    // The host's handle of the registered provider; 0 before. Takes no lock.
+    StatisticsProviderHandle StatisticsProvider() const { return statisticsProvider_.load(); }
     // Counter changes go through the host and take no lock.
     void CountHttpScan() { counters_.Change(StatisticsCounter::HttpScans, 1); }
     void CountHttpInfected() { counters_.Change(StatisticsCounter::HttpInfected, 1); }
@@ -257,6 +265,7 @@ class ScanPlugin {
     EngineStart OnInvalidBases(const EngineConfiguration& folders,
                                InvalidBasesAction onInvalidBases);
     bool LoadUpdater();
+    void StopEngineLocked();
     // Takes the settings read lock.
     EngineConfiguration ConfigurationCopy();
     // Takes the settings write lock.
@@ -266,6 +275,8 @@ class ScanPlugin {
     // Marks the run begun and tells the consoles; false when another run is going on.
     bool BeginUpdate();
     bool DownloadUpdate(UpdateResultNotice& notice);
+    // Whether stop has asked the update to end. Takes the settings read lock.
+    bool IsStopping();
     // Message 102, then the update state cleared: a new run cannot begin before the consoles
     // know this one ended.
     void FinishUpdate(UpdateResultNotice& notice);
@@ -280,6 +291,8 @@ class ScanPlugin {
     std::atomic<bool> updaterLoaded_ = false;
     // Serialises engine start and stop, and with them the library loads and unloads.
     std::mutex engineControl_;
+    // Guarded by the engine-control lock.
+    bool engineStopped_ = false;
     UpdateRunFlags runFlags_;
     DatabaseInfo databases_;
     UpdateState update_;
@@ -287,6 +300,7 @@ class ScanPlugin {
     DetectionStatistics detectionsByType_;
     DetectionStatistics detectionsByLevel_;
     std::atomic<LogSourceHandle> logSource_ = 0;
+    std::atomic<StatisticsProviderHandle> statisticsProvider_ = 0;
     // Exists from start on when the queue was restricted then; never recreated.
     std::unique_ptr<std::counting_semaphore<>> scanSlots_;
     PluginSettings settings_;

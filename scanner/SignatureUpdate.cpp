@@ -95,7 +95,13 @@ bool ScanPlugin::DownloadUpdate(UpdateResultNotice& notice) {
         notice.Result = downloaded;
         notice.Text = u"No update required";
     } else if (downloaded != kExportSucceeded) {
-        Log(kLogError, u"Update failed, result %08X", downloaded);
+        if (IsStopping()) {
+            Log(kLogNotable, u"Update cancelled: the component is stopping (result %08X)",
+                downloaded);
+            SetStatusText(u"Update cancelled");
+        } else {
+            Log(kLogError, u"Update failed, result %08X", downloaded);
+        }
         UpdaterLibrary::Uninitialize();
         notice.Result = downloaded;
         return false;
@@ -121,6 +127,11 @@ bool ScanPlugin::DownloadUpdate(UpdateResultNotice& notice) {
     Notification::Resolve(LoadResourceCString(kUpdateFailedTitle).c_str(),
                           LoadResourceCString(kUpdateCompletedText).c_str());
     return true;
+}
+
+bool ScanPlugin::IsStopping() {
+    const ReadLockGuard lock(settingsLock_);
+    return runFlags_.Stopping;
 }
 
 void ScanPlugin::FinishUpdate(UpdateResultNotice& notice) {

@@ -19,9 +19,10 @@ SmtpScanContext* ContextOf(FilterConnection connection) {
     return static_cast<SmtpScanContext*>(SessionOfConnection(connection));
 }
 
+// A step that raises lets the part pass, as nothing is held that it could overtake.
 template <typename Step>
 uint8_t Guarded(FilterConnection connection, Step step) {
-    return GuardedFilterStep(ContextOf(connection), kFilterName, step);
+    return GuardedFilterStep(ContextOf(connection), kFilterName, step, kPassAfterFailure);
 }
 
 uint8_t QND_HOSTCALL SMTPFilterAcceptCallback() {
@@ -58,9 +59,10 @@ uint8_t QND_HOSTCALL SMTPFilterServerResponseCallback(FilterConnection connectio
 }
 
 uint8_t QND_HOSTCALL SMTPFilterMessageCallback(FilterConnection connection) {
-    return Guarded(connection, [connection](SmtpScanContext& context) {
-        return context.ScanMessage(connection);
-    });
+    return GuardedFilterStep(
+        ContextOf(connection), kFilterName,
+        [connection](SmtpScanContext& context) { return context.ScanMessage(connection); },
+        [connection](SmtpScanContext& context) { return context.AnswerFailedStep(connection); });
 }
 
 void QND_HOSTCALL SMTPFilterCancelCallback(FilterConnection connection) {
@@ -98,7 +100,7 @@ int32_t RegisterSMTPFilter() {
 
 void QND_HOSTCALL SMTPScanResultCallback(FilterConnection connection, void* argument) {
     ContinueWaiting<SmtpScanContext>(
-        ScanContinuations::TicketOf(argument), kFilterName,
+        ScanContinuations::TicketOf(argument), kFilterName, connection,
         [connection](SmtpScanContext& context, const ScanContinuation& waiting) {
             context.FinishScan(connection, waiting);
         });

@@ -23,8 +23,7 @@ void QND_HOSTCALL SMTPQueueScanCallback(void* item, uint32_t event) {
     }
     ScanPlugin& plugin = ScanPlugin::Instance();
     try {
-        MailQueueScanContext context(plugin);
-        context.ScanQueuedMessage(item);
+        MailQueueScanContext::ScanQueuedMessage(plugin, item);
     } catch (const std::exception& error) {
         plugin.Log(kLogError, u"Exception in the SMTP queue scanner: %S", error.what());
     } catch (...) {

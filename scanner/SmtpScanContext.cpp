@@ -8,6 +8,8 @@
 #include "framework/host/UserLookup.h"
 #include "framework/util/FileContent.h"
 #include "framework/util/StringFormat.h"
+#include "scanner/FaultPoint.h"
+#include "scanner/FilterCallbacks.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScanResultRecord.h"
 #include "scanner/ScriptEvents.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr uint64_t kMebibyte = 1048576;
 constexpr int32_t kRejectReplyCode = 550;
+constexpr int32_t kLocalErrorReplyCode = 451;
+constexpr char16_t kLocalErrorText[] = u"Requested action aborted: local error in processing";
 constexpr char16_t kGreetingNote[] = u"\nQuendal AntiVirus for Halvorn is watching you";
 constexpr char16_t kMarkValue[] = u"true";
 
@@ -41,6 +45,7 @@ void SmtpScanContext::Reset() {
     TakeScanSnapshot();
     ScanEnabled = Plugin().IsSmtpScanActive();
     greetingDone_ = false;
+    holding_ = false;
     messageFile_.clear();
     ++message_;
 }
@@ -100,6 +105,8 @@ bool SmtpScanContext::IsOverSizeThreshold() const {
 }
 
 void SmtpScanContext::StartScan(FilterConnection connection) {
+    holding_ = true;
+    RaiseAtFaultPoint(FaultPoint::kSmtpScanStart);
     auto job = std::make_shared<ScanJob>(*this, message_.load(), connection, nullptr);
     Plugin().WaitScanSlot();
     Plugin().CountSmtpScan();
@@ -150,7 +157,7 @@ void SmtpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
         } else {
             Log(kLogWarning, u"File %s contained %s - rejecting message", messageFile_.c_str(),
                 DetectedName.c_str());
-            Reject(connection, event.ResponseContent.View());
+            Reject(connection, kRejectReplyCode, event.ResponseContent.View());
         }
     }
     Reset();
@@ -162,8 +169,22 @@ void SmtpScanContext::Accept(FilterConnection connection) {
     SMTPFilterHost::AcceptMessage(connection);
 }
 
-void SmtpScanContext::Reject(FilterConnection connection, std::u16string_view replyText) {
-    SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, kRejectReplyCode);
+uint8_t SmtpScanContext::AnswerFailedStep(FilterConnection connection) {
+    if (!holding_) {
+        return kFilterPass;
+    }
+    Log(kLogError, u"File %s cannot be scanned - refusing message for now", messageFile_.c_str());
+    if (ScanId != 0) {
+        EngineLibrary::CancelScan(ScanId);
+    }
+    Reject(connection, kLocalErrorReplyCode, kLocalErrorText);
+    Reset();
+    return kFilterHold;
+}
+
+void SmtpScanContext::Reject(FilterConnection connection, int32_t replyCode,
+                             std::u16string_view replyText) {
+    SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, replyCode);
     SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr, replyText);
     SMTPFilterHost::RejectMessage(connection);
 }

@@ -39,6 +39,9 @@ class SmtpScanContext final : public ScanContext {
     void FinishScan(FilterConnection connection, const ScanContinuation& continuation);
     // Accepts and marks, or rejects with the reply text; then the reset.
     void CompleteScan(FilterConnection connection, const ScanOutcome& outcome);
+    // The answer of a step that raised: pass unless a message is held, which is then refused for
+    // now, so that its sender tries again instead of it going in unscanned.
+    uint8_t AnswerFailedStep(FilterConnection connection);
 
     bool GreetingDone() const { return greetingDone_; }
     const std::u16string& MessageFile() const { return messageFile_; }
@@ -47,10 +50,12 @@ class SmtpScanContext final : public ScanContext {
     bool IsOverSizeThreshold() const;
     void StartScan(FilterConnection connection);
     void Accept(FilterConnection connection);
-    void Reject(FilterConnection connection, std::u16string_view replyText);
+    void Reject(FilterConnection connection, int32_t replyCode, std::u16string_view replyText);
     void EndEngineResult(ScanJob& job);
 
     bool greetingDone_ = false;
+    // The message callback answered that the scan decides the message.
+    bool holding_ = false;
     std::u16string messageFile_;
     // Counts resets, so a result that arrives after its message ended is told apart; read by the
     // engine's threads.

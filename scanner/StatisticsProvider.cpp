@@ -72,8 +72,8 @@ void ScanPlugin::RegisterStatisticsProvider() {
         counters[index] = {kStatisticsCounterTexts[index].name,
                            kStatisticsCounterTexts[index].description};
     }
-    RegisterStatistics(kProductName, &kProviderDescriptor, counters,
-                       {kUpdateActionName, kUpdateActionDescription});
+    statisticsProvider_ = RegisterStatistics(kProductName, &kProviderDescriptor, counters,
+                                             {kUpdateActionName, kUpdateActionDescription});
 }
 
 void ScanPlugin::WriteStatisticsBlock(MessageStream& stream) const {

@@ -41,16 +41,27 @@ bool UpdateActivity::StartThread(std::function<void()> work) {
 }
 
 void UpdateActivity::Close() {
+    Close(std::chrono::milliseconds::max());
+}
+
+bool UpdateActivity::Close(std::chrono::milliseconds bound) {
     std::vector<Worker> workers;
     {
         std::unique_lock lock(mutex_);
         closed_ = true;
-        left_.wait(lock, [this] { return runs_ == 0; });
+        const auto left = [this] { return runs_ == 0; };
+        if (bound == std::chrono::milliseconds::max()) {
+            left_.wait(lock, left);
+        } else if (!left_.wait_for(lock, bound, left)) {
+            return false;
+        }
         workers.swap(workers_);
     }
+    // Every run has left, so each thread is at its end or returns at once.
     for (Worker& worker : workers) {
         worker.thread.join();
     }
+    return true;
 }
 
 void UpdateActivity::JoinEnded() {

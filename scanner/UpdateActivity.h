@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,9 @@ class UpdateActivity {
     // Lets nothing new in, then waits until every run has left and every thread has ended.
     // Never called from one of the threads.
     void Close();
+    // The same, waiting no longer than the bound for the runs to leave; false when one is still
+    // inside (its thread is then joined by the destructor).
+    bool Close(std::chrono::milliseconds bound);
 
   private:
     struct Worker {

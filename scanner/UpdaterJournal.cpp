@@ -64,7 +64,7 @@ uint32_t AnswerPoll(ScanPlugin& plugin) {
     UpdateState& update = plugin.Update();
     const UpdateRunFlags& flags = plugin.RunFlags();
     update.LastAction = 0;
-    if (!flags.Stop) {
+    if (!flags.Stop && !flags.Stopping) {
         return kGoOn;
     }
     if (flags.Error) {

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ g++-multilib pkg-config googletest libgtest-dev libgmock-dev
           clang-format libicu-dev libssl-dev libcurl4-openssl-dev libpugixml-dev
-          libbenchmark-dev jq)
+          libbenchmark-dev jq clang libclang-rt-dev)
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -30,7 +30,9 @@ options=()
 if [[ ${1:-} == --sanitize ]]; then
     build_dir=build-sanitize
     options+=(-DQND_SANITIZE=ON)
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    # The leak checker's records of the dynamic TLS of libraries that were loaded and closed
+    # again are unreliable (it crashes reading them at exit), so it does not take them.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 elif [[ ${1:-} == --tsan ]]; then
     build_dir=build-tsan

@@ -1,5 +1,6 @@
 // The host's record of one filtered connection as the component sees it: the first word is the
-// host's own, the second holds the session value the session-start callback returned.
+// host's own, the second holds the session value the session-start callback returned. Both are
+// pointer-sized: the session value sits at 0x04 in a 32-bit build and at 0x08 on x86-64.
 #pragma once
 
 #include <cstddef>

@@ -26,13 +26,17 @@ using FilterHeadersCallback = uint8_t(QND_HOSTCALL*)(FilterConnection connection
 using FilterRequestDataCallback = uint8_t(QND_HOSTCALL*)(FilterConnection connection,
                                                          uintptr_t first, uintptr_t second);
 using QueuedMessageCallback = void(QND_HOSTCALL*)(void* queuedItem, uint32_t event);
+// A callback slot the filter leaves empty (null).
+using UnusedCallbackSlot = void(QND_HOSTCALL*)();
 
 #pragma pack(push, 1)
+// The two empty slots in the run of callbacks are pointer-sized like the callbacks around them;
+// the four words after the run stay 32-bit words.
 struct HTTPFilterDescriptor {
     InterfaceDescriptorHead head;
-    uint32_t reserved1;
+    UnusedCallbackSlot unused1;
     FilterAcceptCallback accept;
-    uint32_t reserved2;
+    UnusedCallbackSlot unused2;
     FilterSessionStartCallback sessionStart;
     FilterSessionEndCallback sessionEnd;
     FilterHeadersCallback requestHeaders;
@@ -71,13 +75,15 @@ struct SMTPQueueScannerDescriptor {
 };
 #pragma pack(pop)
 
-QND_PIN_SIZE(HTTPFilterDescriptor, 1084, 0x41C + 8 * kPointerBytes);
-QND_PIN_OFFSET(HTTPFilterDescriptor, accept, 0x408, 0x408);
-QND_PIN_OFFSET(HTTPFilterDescriptor, sessionStart, 0x410, 0x40C + kPointerBytes);
-QND_PIN_OFFSET(HTTPFilterDescriptor, requestHeaders, 0x418, 0x40C + 3 * kPointerBytes);
-QND_PIN_OFFSET(HTTPFilterDescriptor, responseData, 0x424, 0x40C + 6 * kPointerBytes);
-QND_PIN_OFFSET(HTTPFilterDescriptor, close, 0x428, 0x40C + 7 * kPointerBytes);
-QND_PIN_OFFSET(HTTPFilterDescriptor, reserved3, 0x42C, 0x40C + 8 * kPointerBytes);
+QND_PIN_SIZE(HTTPFilterDescriptor, 1084, 0x404 + 10 * kPointerBytes + 16);
+QND_PIN_OFFSET(HTTPFilterDescriptor, unused1, 0x404, 0x404);
+QND_PIN_OFFSET(HTTPFilterDescriptor, accept, 0x408, 0x404 + kPointerBytes);
+QND_PIN_OFFSET(HTTPFilterDescriptor, unused2, 0x40C, 0x404 + 2 * kPointerBytes);
+QND_PIN_OFFSET(HTTPFilterDescriptor, sessionStart, 0x410, 0x404 + 3 * kPointerBytes);
+QND_PIN_OFFSET(HTTPFilterDescriptor, requestHeaders, 0x418, 0x404 + 5 * kPointerBytes);
+QND_PIN_OFFSET(HTTPFilterDescriptor, responseData, 0x424, 0x404 + 8 * kPointerBytes);
+QND_PIN_OFFSET(HTTPFilterDescriptor, close, 0x428, 0x404 + 9 * kPointerBytes);
+QND_PIN_OFFSET(HTTPFilterDescriptor, reserved3, 0x42C, 0x404 + 10 * kPointerBytes);
 
 QND_PIN_SIZE(POP3FilterDescriptor, 1056, 0x404 + 7 * kPointerBytes);
 QND_PIN_OFFSET(POP3FilterDescriptor, clientCommand, 0x410, 0x404 + 3 * kPointerBytes);

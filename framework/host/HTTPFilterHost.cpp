@@ -41,26 +41,28 @@ int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* d
                                                 descriptor);
 }
 
-uint8_t SendResponse(FilterConnection connection, uint32_t statusCode, const uint8_t* body,
-                     uint32_t length) {
-    return Table().Forward<SendResponseEntry>(4, kFalse, connection, statusCode, body, length);
+bool SendResponse(FilterConnection connection, uint32_t statusCode, const uint8_t* body,
+                  uint32_t length) {
+    return Table().Forward<SendResponseEntry>(4, kFalse, connection, statusCode, body, length) !=
+           kFalse;
 }
 
-uint8_t SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
-    return Table().Forward<SendDataEntry>(5, kFalse, connection, data, length);
+bool SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
+    return Table().Forward<SendDataEntry>(5, kFalse, connection, data, length) != kFalse;
 }
 
 int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value) {
     return Table().Forward<GetPropertyEntry>(7, kMissing, connection, id, name, value);
 }
 
-int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
-                    const char16_t* text, uint32_t characters) {
-    return Table().Forward<SetPropertyEntry>(9, kMissing, connection, id, name, text, characters);
+bool SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                 const char16_t* text, uint32_t characters) {
+    return Table().Forward<SetPropertyEntry>(9, kMissing, connection, id, name, text, characters) ==
+           0;
 }
 
-uint8_t AbortConnection(FilterConnection connection) {
-    return Table().Forward<AbortConnectionEntry>(10, kFalse, connection);
+bool AbortConnection(FilterConnection connection) {
+    return Table().Forward<AbortConnectionEntry>(10, kFalse, connection) != kFalse;
 }
 
 std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id, const char16_t* name) {
@@ -72,8 +74,8 @@ std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id,
     return ReadFilterText(&GetProperty, connection, id, name);
 }
 
-int32_t WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
-                  std::u16string_view text) {
+bool WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
+               std::u16string_view text) {
     return SetProperty(connection, id, name, text.data(), static_cast<uint32_t>(text.size()));
 }
 

@@ -20,9 +20,12 @@ using HTTPFilterContinuation = void(QND_HOSTCALL*)(FilterConnection connection, 
                                                    void* context);
 
 // 0 when the host accepted the request; otherwise an error code (-1 when the entry is missing).
-uint32_t HTTPFilterRequestCallback(FilterConnection connection, HTTPFilterContinuation callback,
-                                   uint32_t argument, void* context, uint32_t delayMilliseconds);
+[[nodiscard]] uint32_t HTTPFilterRequestCallback(FilterConnection connection,
+                                                 HTTPFilterContinuation callback, uint32_t argument,
+                                                 void* context, uint32_t delayMilliseconds);
 
+// Every entry that can fail answers true for success, whatever the host's own convention, and the
+// answer must be looked at.
 namespace HTTPFilterHost {
 
 inline constexpr int32_t kMissing = -1;
@@ -30,23 +33,23 @@ inline constexpr int32_t kMissing = -1;
 int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* description,
                        HTTPFilterDescriptor* descriptor);
 // The body bytes may be null with length 0.
-uint8_t SendResponse(FilterConnection connection, uint32_t statusCode, const uint8_t* body,
-                     uint32_t length);
+[[nodiscard]] bool SendResponse(FilterConnection connection, uint32_t statusCode,
+                                const uint8_t* body, uint32_t length);
 // (connection, null, 0) ends the response body.
-uint8_t SendData(FilterConnection connection, const uint8_t* data, uint32_t length);
-// 0 when present; the value is then filled.
+[[nodiscard]] bool SendData(FilterConnection connection, const uint8_t* data, uint32_t length);
+// The host's own answer: 0 when present; the value is then filled.
 int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value);
-int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
-                    const char16_t* text, uint32_t characters);
-uint8_t AbortConnection(FilterConnection connection);
+[[nodiscard]] bool SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                               const char16_t* text, uint32_t characters);
+[[nodiscard]] bool AbortConnection(FilterConnection connection);
 
 std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id,
                                   const char16_t* name = nullptr);
 std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id,
                                        const char16_t* name = nullptr);
 // The text without its terminator, its length in characters.
-int32_t WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
-                  std::u16string_view text);
+[[nodiscard]] bool WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
+                             std::u16string_view text);
 
 }  // namespace HTTPFilterHost
 }  // namespace qnd

@@ -24,7 +24,14 @@ bool IsLeapYear(uint32_t year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
+bool IsMonth(uint32_t month) {
+    return month >= 1 && month <= 12;
+}
+
 uint32_t DaysInMonth(uint32_t month, uint32_t year) {
+    if (!IsMonth(month)) {
+        return 0;
+    }
     return month == 2 && IsLeapYear(year) ? 29 : kMonthLengths[month - 1];
 }
 
@@ -33,6 +40,9 @@ uint32_t DaysInYear(uint32_t year) {
 }
 
 uint32_t DayOfYear(uint32_t year, uint32_t month, uint32_t day) {
+    if (!IsMonth(month)) {
+        return 0;
+    }
     return kDaysBeforeMonth[month - 1] + day + (month > 2 && IsLeapYear(year) ? 1 : 0);
 }
 

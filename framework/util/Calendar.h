@@ -6,10 +6,11 @@
 namespace qnd {
 
 bool IsLeapYear(uint32_t year);
-// The month must be 1-12.
+bool IsMonth(uint32_t month);
+// 0 for a month outside 1-12.
 uint32_t DaysInMonth(uint32_t month, uint32_t year);
 uint32_t DaysInYear(uint32_t year);
-// 1 January is day 1.
+// 1 January is day 1; 0 for a month outside 1-12.
 uint32_t DayOfYear(uint32_t year, uint32_t month, uint32_t day);
 
 struct CivilDate {

@@ -34,8 +34,8 @@ const char16_t* MonthName(uint16_t month) {
 }
 
 bool IsValid(const SystemTime& t) {
-    return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= DaysInMonth(t.month, t.year) &&
-           t.hour < 24 && t.minute < 60 && t.second < 60 && t.milliseconds < 1000;
+    return IsMonth(t.month) && t.day >= 1 && t.day <= DaysInMonth(t.month, t.year) && t.hour < 24 &&
+           t.minute < 60 && t.second < 60 && t.milliseconds < 1000;
 }
 
 int64_t MillisecondsOfDay(const SystemTime& t) {
@@ -314,7 +314,7 @@ int64_t SystemTime::DiffMilliseconds(const SystemTime& other) const {
 
 bool SystemTime::IsSameWeek(const SystemTime& other) const {
     const int yearGap = std::abs(int{year} - int{other.year});
-    if (yearGap > 1) {
+    if (yearGap > 1 || !IsMonth(month) || !IsMonth(other.month)) {
         return false;
     }
     const bool thisLater = OrderKey(*this) > OrderKey(other);

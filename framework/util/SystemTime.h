@@ -47,6 +47,7 @@ struct SystemTime {
     int64_t ToTimeT() const;
     // From UTC to local time in the current zone; false for an invalid value.
     bool ToLocal();
+    // 0 when the month is not 1-12.
     uint32_t DayOfYear() const;
 
     // Reads "yyyy-mm-dd hh:mm:ss" or either half alone (see the source for the rules).
@@ -56,7 +57,7 @@ struct SystemTime {
     // Exact differences, this value minus other, truncated toward zero.
     int64_t DiffSeconds(const SystemTime& other) const;
     int64_t DiffMilliseconds(const SystemTime& other) const;
-    // Whether both fall into the same week from Sunday to Saturday.
+    // Whether both fall into the same week from Sunday to Saturday; false when a month is not 1-12.
     bool IsSameWeek(const SystemTime& other) const;
 
     // In the process's locale with the kDate... and kTime... flags; empty text on failure.

@@ -41,6 +41,7 @@ std::vector<std::vector<Number>> FindMarkers(std::string_view content, std::stri
 ContentVerdict JudgeContent(std::string_view content) {
     ContentVerdict verdict;
     verdict.FailStart = content.find("QND-STANDIN-FAILSTART;") != std::string_view::npos;
+    verdict.LateEvents = content.find("QND-STANDIN-LATEEVENTS;") != std::string_view::npos;
     if (content.find(EicarTestString()) != std::string_view::npos) {
         verdict.Threats.push_back({1, 1, u"EICAR-Test-File"});
     }

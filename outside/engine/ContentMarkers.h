@@ -17,6 +17,7 @@ struct StandInThreat {
 
 struct ContentVerdict {
     bool FailStart = false;
+    bool LateEvents = false;
     std::vector<StandInThreat> Threats;
     int32_t Result = 0;
     std::chrono::milliseconds Delay{0};

@@ -208,6 +208,10 @@ QND_EXPORT uint32_t StandInEngine_EmitEvent(uint32_t code, uintptr_t parameter1,
     return Engine().Emit(code, {parameter1, parameter2, parameter3, parameter4}, context);
 }
 
+QND_EXPORT void StandInEngine_ReleaseLateEvents() {
+    Engine().ReleaseLateEvents();
+}
+
 QND_EXPORT ExportResult StandInEngine_ReloadBases() {
     return Engine().ReloadBases();
 }

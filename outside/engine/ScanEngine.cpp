@@ -1,6 +1,7 @@
 #include "outside/engine/ScanEngine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "outside/engine/SignatureFile.h"
 
@@ -86,6 +87,8 @@ ExportResult ScanEngine::Shutdown() {
         for (auto& [id, scan] : running_) {
             scan->Cancelled = true;
         }
+        std::ranges::move(late_, std::back_inserter(queue_));
+        late_.clear();
     }
     queueChanged_.notify_all();
     scanChanged_.notify_all();
@@ -113,7 +116,8 @@ ExportResult ScanEngine::GetBasesInfo(EngineBasesInfo* info) {
 }
 
 ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_t* result) {
-    const bool failStart = VerdictOf(request).FailStart;
+    const ContentVerdict verdict = VerdictOf(request);
+    const bool failStart = verdict.FailStart;
     std::unique_lock lock(mutex_);
     request.Call.Calls = lastScan_.Calls + 1;
     request.Call.Asynchronous = scanId != nullptr;
@@ -129,14 +133,8 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     }
     peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
     if (scanId != nullptr) {
-        auto scan = std::make_shared<Scan>();
-        scan->Id = nextScanId_++;
-        if (nextScanId_ == 0) {
-            nextScanId_ = 1;
-        }
-        scan->Request = std::move(request);
+        std::shared_ptr<Scan> scan = Register(std::move(request));
         *scanId = scan->Id;
-        running_[scan->Id] = scan;
         queue_.push_back(std::move(scan));
         lock.unlock();
         queueChanged_.notify_one();
@@ -145,13 +143,37 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     ++activeCalls_;
     lock.unlock();
     Scan scan;
-    scan.Request = std::move(request);
+    scan.Request = request;
     *result = RunScan(scan);
     lock.lock();
     --inFlight_;
+    if (verdict.LateEvents && request.Call.IsFile && !stopping_) {
+        ++inFlight_;
+        late_.push_back(Register(std::move(request)));
+    }
     lock.unlock();
     EndCall();
     return kExportSucceeded;
+}
+
+std::shared_ptr<ScanEngine::Scan> ScanEngine::Register(ScanRequest request) {
+    auto scan = std::make_shared<Scan>();
+    scan->Id = nextScanId_++;
+    if (nextScanId_ == 0) {
+        nextScanId_ = 1;
+    }
+    scan->Request = std::move(request);
+    running_[scan->Id] = scan;
+    return scan;
+}
+
+void ScanEngine::ReleaseLateEvents() {
+    {
+        std::lock_guard lock(mutex_);
+        std::ranges::move(late_, std::back_inserter(queue_));
+        late_.clear();
+    }
+    queueChanged_.notify_all();
 }
 
 ExportResult ScanEngine::CancelScan(uint32_t scanId) {

@@ -49,6 +49,8 @@ class ScanEngine {
     void ForceInitResult(std::optional<ExportResult> result);
     ExportResult ReloadBases();
     uint32_t Emit(uint32_t code, const EngineEventParameter (&parameters)[6], void* context);
+    // Lets the workers send the events held back after synchronous scans.
+    void ReleaseLateEvents();
     StandInEngineInitCall LastInit();
     StandInEngineScanCall LastScan();
     uint32_t ScansInFlight();
@@ -62,6 +64,8 @@ class ScanEngine {
         std::atomic<bool> Cancelled = false;
     };
 
+    // A new asynchronous scan with its id, counted as running. Needs mutex_ held.
+    std::shared_ptr<Scan> Register(ScanRequest request);
     void WorkerLoop();
     // Runs a scan to its end on this thread and answers its result code.
     int32_t RunScan(Scan& scan);
@@ -77,6 +81,8 @@ class ScanEngine {
     std::condition_variable scanChanged_;
     std::condition_variable callsEnded_;
     std::deque<std::shared_ptr<Scan>> queue_;
+    // Synchronous scans whose events are sent again once released; shutdown releases them.
+    std::vector<std::shared_ptr<Scan>> late_;
     std::map<uint32_t, std::shared_ptr<Scan>> running_;  // queued or scanning, by id
     std::vector<std::thread> workers_;
     EngineEventCallback callback_ = nullptr;

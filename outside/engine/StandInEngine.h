@@ -14,6 +14,10 @@
 //     QND-STANDIN-RESULT:<code>;     the scan's result code (decimal, may be negative)
 //     QND-STANDIN-DELAY:<ms>;        the scan takes this long (a cancel ends the wait)
 //     QND-STANDIN-FAILSTART;         the scan call answers kExportFailed and nothing runs
+//     QND-STANDIN-LATEEVENTS;        a synchronous file scan sends its events again after its
+//                                    call returned, from an engine thread and ending with a
+//                                    scan result event, to the same context, once the test
+//                                    calls StandInEngine_ReleaseLateEvents (or at shutdown)
 // Without markers a scan is Clean. A cancelled scan reports no threats and ends Canceled.
 // StandInEngine_SetCleanWithoutReading makes every scan started after it Clean without reading
 // the file or memory, so that what the caller itself costs can be measured apart.
@@ -88,6 +92,8 @@ void StandInEngine_SetVersion(qnd::ExportResult result, uint32_t high, uint32_t 
 // Calls the event callback of the initialised engine on this thread; kExportUnexpected when none.
 uint32_t StandInEngine_EmitEvent(uint32_t code, uintptr_t parameter1, uintptr_t parameter2,
                                  uintptr_t parameter3, uintptr_t parameter4, void* context);
+// Lets the events held back after synchronous scans go (marker QND-STANDIN-LATEEVENTS).
+void StandInEngine_ReleaseLateEvents();
 // Reads the signature file again; when it is valid, reports kEngineEventBasesChanged.
 qnd::ExportResult StandInEngine_ReloadBases();
 void StandInEngine_GetLastInit(qnd::StandInEngineInitCall* call);

@@ -22,12 +22,18 @@ uint8_t QND_HOSTCALL SendResponse(FilterConnection connection, uint32_t statusCo
     const std::string code = std::to_string(statusCode);
     Record("SendResponse", {std::u16string(code.begin(), code.end())});
     HttpConnection* const opened = Opened(connection);
+    if (opened != nullptr && opened->NoteCall(FilterHostEntry::kSendResponse)) {
+        return 0;
+    }
     return opened == nullptr || opened->SendResponse(statusCode, body, length, true);
 }
 
 uint8_t QND_HOSTCALL SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
     Record("SendData");
     HttpConnection* const opened = Opened(connection);
+    if (opened != nullptr && opened->NoteCall(FilterHostEntry::kSendData)) {
+        return 0;
+    }
     return opened == nullptr || opened->SendData(data, length, true);
 }
 
@@ -38,6 +44,9 @@ int32_t QND_HOSTCALL GetProperty(FilterConnection connection, uint32_t id, const
         return Entries::GetProperty(connection, id, name, value);
     }
     Record("GetProperty", {FakeInterface::Copied(name)});
+    if (opened->NoteCall(FilterHostEntry::kGetProperty, id)) {
+        return 1;
+    }
     return opened->ReadProperty(id, name, value);
 }
 
@@ -45,12 +54,21 @@ int32_t QND_HOSTCALL SetProperty(FilterConnection connection, uint32_t id, const
                                  const char16_t* text, uint32_t length) {
     const int32_t kept = Entries::SetProperty<char16_t>(connection, id, name, text, length);
     HttpConnection* const opened = Opened(connection);
-    return opened == nullptr ? kept : opened->WriteProperty(id, name, text, length);
+    if (opened == nullptr) {
+        return kept;
+    }
+    if (opened->NoteCall(FilterHostEntry::kSetProperty, id)) {
+        return 1;
+    }
+    return opened->WriteProperty(id, name, text, length);
 }
 
 uint8_t QND_HOSTCALL AbortConnection(FilterConnection connection) {
     Record("AbortConnection");
     HttpConnection* const opened = Opened(connection);
+    if (opened != nullptr && opened->NoteCall(FilterHostEntry::kAbortConnection)) {
+        return 0;
+    }
     return opened == nullptr || opened->Abort();
 }
 
@@ -59,6 +77,9 @@ uint32_t QND_HOSTCALL RequestCallback(FilterConnection connection, HTTPFilterCon
                                       uint32_t delayMilliseconds) {
     Record("RequestCallback");
     HttpConnection* const opened = Opened(connection);
+    if (opened != nullptr && opened->NoteCall(FilterHostEntry::kRequestCallback)) {
+        return HttpConnection::kRequestRefused;
+    }
     return opened == nullptr
                ? 0
                : opened->RequestCallback(callback, argument, context, delayMilliseconds);

@@ -1,5 +1,6 @@
 #include "outside/host/HttpConnection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -7,6 +8,9 @@ namespace qnd {
 namespace {
 
 constexpr auto kSettleTimeout = std::chrono::seconds(10);
+
+// The connection whose requested callback this thread is running.
+thread_local const HttpConnection* continuing = nullptr;
 
 std::u16string WrittenText(const char16_t* text, uint32_t length) {
     std::u16string written = text == nullptr ? std::u16string() : std::u16string(text, length);
@@ -217,7 +221,11 @@ uint32_t HttpConnection::RequestCallback(HTTPFilterContinuation callback, uint32
     if (callback == nullptr || Closed()) {
         return kRequestRefused;
     }
-    auto run = [this, callback, argument, context] { callback(Record(), argument, context); };
+    auto run = [this, callback, argument, context] {
+        continuing = this;
+        callback(Record(), argument, context);
+        continuing = nullptr;
+    };
     if (delayMilliseconds == 0) {
         return executor_.Post(std::move(run)) ? 0 : kRequestRefused;
     }
@@ -229,6 +237,35 @@ uint32_t HttpConnection::RequestCallback(HTTPFilterContinuation callback, uint32
         }
     });
     return 0;
+}
+
+bool HttpConnection::NoteCall(FilterHostEntry entry, uint32_t property) {
+    const bool onConnectionThread = executor_.IsCurrentThread();
+    const std::lock_guard lock(mutex_);
+    // This call's number among the calls the fault counts.
+    const auto numberFor = [&](const FilterHostFault& fault) {
+        const auto counted = [&](const FilterHostCall& call) {
+            return call.entry == entry &&
+                   (fault.property == FilterHostFault::kAnyProperty || call.property == property) &&
+                   !(fault.fromOtherThreads && call.onConnectionThread);
+        };
+        return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), counted)) + 1;
+    };
+    const bool failed = std::any_of(script_.faults.begin(), script_.faults.end(),
+                                    [&](const FilterHostFault& fault) {
+                                        return fault.entry == entry &&
+                                               (fault.property == FilterHostFault::kAnyProperty ||
+                                                fault.property == property) &&
+                                               !(fault.fromOtherThreads && onConnectionThread) &&
+                                               fault.call == numberFor(fault);
+                                    });
+    calls_.push_back({entry, property, onConnectionThread, continuing == this, failed});
+    return failed;
+}
+
+std::vector<FilterHostCall> HttpConnection::Calls() const {
+    const std::lock_guard lock(mutex_);
+    return calls_;
 }
 
 void HttpConnection::BeginExchange(size_t index) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "framework/host/FilterConnectionRecord.h"
 #include "framework/host/FilterProperties.h"
@@ -19,6 +20,15 @@
 #include "platform/ManualResetEvent.h"
 
 namespace qnd {
+
+// One call of a filter-host entry on the connection, as the fault plan saw it.
+struct FilterHostCall {
+    FilterHostEntry entry;
+    uint32_t property;  // FilterHostFault::kAnyProperty for the other entries
+    bool onConnectionThread;
+    bool inContinuation;  // inside a callback the filter asked the host to run later
+    bool failed;          // by the fault plan
+};
 
 class HttpConnection {
   public:
@@ -51,6 +61,10 @@ class HttpConnection {
     // delay (at once for 0), never inside this call; 0 when accepted.
     uint32_t RequestCallback(HTTPFilterContinuation callback, uint32_t argument, void* context,
                              uint32_t delayMilliseconds);
+
+    // Notes the filter's call of the entry with its thread; true when the fault plan fails it.
+    bool NoteCall(FilterHostEntry entry, uint32_t property = FilterHostFault::kAnyProperty);
+    std::vector<FilterHostCall> Calls() const;
 
     // The host's steps. An exchange starts with its request; its response arrives later.
     void BeginExchange(size_t index);
@@ -93,6 +107,7 @@ class HttpConnection {
     bool ended_ = false;
     bool aborted_ = false;
     std::optional<size_t> filterSendsLeft_;
+    std::vector<FilterHostCall> calls_;
     size_t chunksAllowed_ = 0;
     std::optional<size_t> parkedChunk_;
     std::function<void()> onFinished_;

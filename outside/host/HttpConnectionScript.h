@@ -16,6 +16,27 @@
 
 namespace qnd {
 
+// The filter-host entries a fault plan can make fail.
+enum class FilterHostEntry {
+    kSendResponse,
+    kSendData,
+    kGetProperty,
+    kSetProperty,
+    kRequestCallback,
+    kAbortConnection
+};
+
+// The call-th call (from 1) of the entry on the connection fails; for the property entries only
+// the calls for that property count, unless it is kAnyProperty; with fromOtherThreads only the
+// calls made on other threads than the connection's.
+struct FilterHostFault {
+    static constexpr uint32_t kAnyProperty = 0xFFFFFFFF;
+    FilterHostEntry entry;
+    size_t call = 1;
+    uint32_t property = kAnyProperty;
+    bool fromOtherThreads = false;
+};
+
 // One request and the server's response to it.
 struct HttpExchange {
     std::u16string url = u"http://www.example.test/index.html";
@@ -41,6 +62,8 @@ struct HttpConnectionScript {
     std::set<uint32_t> unreadableProperties;    // reads of these fail
     // The filter's sends (interim responses, heads and data) that succeed before all fail.
     std::optional<size_t> filterSendsBeforeFailure;
+    // The filter's calls that fail, whatever the entry would answer.
+    std::vector<FilterHostFault> faults;
     std::vector<HttpExchange> exchanges;  // one after the other on the same session
     // The host's scripts of a request: run with the exchange's index on the connection's
     // executor before the filter sees the request.

@@ -53,6 +53,10 @@ void Pop3Download::RunCommand(size_t index) {
     const Pop3Command& command = script_.commands[index];
     {
         const std::lock_guard lock(mutex_);
+        // A client that went away sends no more commands: its session may have ended already.
+        if (closing_) {
+            return;
+        }
         command_ = command.code;
         response_.clear();
     }

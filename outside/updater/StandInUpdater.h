@@ -49,8 +49,12 @@ void StandInUpdater_FailStep(qnd::StandInUpdaterStep step, qnd::ExportResult res
 // Makes the download report this action code (an error from 1 to 51) before its first poll; 0
 // for none.
 void StandInUpdater_SendAction(uint32_t code);
-// While set, each download stops after its first poll until released.
+// While set, each download stops after its first poll until released, polling meanwhile: a poll
+// answered 0 ends it as any stopped download ends.
 void StandInUpdater_BlockDownload(bool block);
+// While set, a held download goes on polling but ignores the answers: only the release ends it,
+// as with an updater that never returns.
+void StandInUpdater_IgnoreStopWhileHeld(bool ignore);
 bool StandInUpdater_WaitUntilBlocked(uint32_t milliseconds);
 void StandInUpdater_ReleaseDownload();
 void StandInUpdater_GetLastInitialize(qnd::StandInUpdaterInitCall* call);

@@ -37,6 +37,7 @@ struct DownloadPlan {
     ExportResult CopyFailure = kExportSucceeded;
     ExportResult InstallFailure = kExportSucceeded;
     bool Block = false;
+    bool HoldIgnoresStop = false;
 };
 
 class Updater {
@@ -103,7 +104,8 @@ class Updater {
                                 action_,
                                 Failure(StandInUpdaterStep::CopyToTemp),
                                 Failure(StandInUpdaterStep::Install),
-                                block_};
+                                block_,
+                                holdIgnoresStop_};
             blocked_ = false;
             released_ = false;
         }
@@ -131,6 +133,11 @@ class Updater {
     void Block(bool block) {
         std::lock_guard lock(mutex_);
         block_ = block;
+    }
+
+    void IgnoreStopWhileHeld(bool ignore) {
+        std::lock_guard lock(mutex_);
+        holdIgnoresStop_ = ignore;
     }
 
     bool WaitUntilBlocked(std::chrono::milliseconds timeout) {
@@ -187,8 +194,13 @@ class Updater {
             log("Update stopped");
             return kExportAborted;
         }
-        if (plan.Block) {
-            WaitForRelease();
+        const auto poll = [&] {
+            const uint32_t answer = journal(kUpdaterEventPoll, 0);
+            return plan.HoldIgnoresStop ? 1 : answer;
+        };
+        if (plan.Block && !HoldUntilReleased(poll)) {
+            log("Update stopped");
+            return kExportAborted;
         }
         const std::optional<std::string> source = ReadWholeFile(plan.Source);
         if (!source) {
@@ -234,11 +246,23 @@ class Updater {
         return kExportSucceeded;
     }
 
-    void WaitForRelease() {
+    // Holds the download until released, polling as a download in progress does; false when a
+    // poll answered stop.
+    template <typename Poll>
+    bool HoldUntilReleased(Poll poll) {
+        constexpr std::chrono::milliseconds kPollInterval{10};
         std::unique_lock lock(mutex_);
         blocked_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
+        while (!changed_.wait_for(lock, kPollInterval, [this] { return released_; })) {
+            lock.unlock();
+            const uint32_t answer = poll();
+            lock.lock();
+            if (answer == 0) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Writes beside the target, then renames, so that a reader never sees half a file.
@@ -268,6 +292,7 @@ class Updater {
     std::array<ExportResult, static_cast<size_t>(StandInUpdaterStep::Count)> failures_{};
     uint32_t action_ = 0;
     bool block_ = false;
+    bool holdIgnoresStop_ = false;
     bool blocked_ = false;
     bool released_ = false;
     StandInUpdaterInitCall lastInitialize_{};
@@ -353,6 +378,10 @@ QND_EXPORT void StandInUpdater_SendAction(uint32_t code) {
 
 QND_EXPORT void StandInUpdater_BlockDownload(bool block) {
     TheUpdater().Block(block);
+}
+
+QND_EXPORT void StandInUpdater_IgnoreStopWhileHeld(bool ignore) {
+    TheUpdater().IgnoreStopWhileHeld(ignore);
 }
 
 QND_EXPORT bool StandInUpdater_WaitUntilBlocked(uint32_t milliseconds) {

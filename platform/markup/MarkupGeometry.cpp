@@ -1,6 +1,8 @@
 #include "platform/markup/MarkupGeometry.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Far beyond any page, yet small enough that sums of them stay finite and print in full.
+constexpr double kLargestNumber = 1e7;
+
 // Every comma-separated number, or nothing when one is not a number.
 std::vector<double> Numbers(std::string_view text) {
     std::vector<double> numbers;
@@ -27,7 +32,10 @@ std::vector<double> Numbers(std::string_view text) {
         if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
             return {};
         }
-        numbers.push_back(value);
+        if (std::isnan(value)) {
+            return {};
+        }
+        numbers.push_back(std::clamp(value, -kLargestNumber, kLargestNumber));
         if (comma == text.npos) {
             return numbers;
         }

@@ -40,6 +40,7 @@ struct Thickness {
     double Vertical() const { return top + bottom; }
 };
 
+// Numbers are held to +-10 million ("inf" gives the bound); "nan" is not one.
 // "5", "5,7" (horizontal, vertical) or "5,7,5,0"; a text of another form gives zero.
 Thickness ParseThickness(std::string_view text);
 // "0,1" and the like; (0, 0) when malformed.

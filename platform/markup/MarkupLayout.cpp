@@ -73,14 +73,23 @@ std::vector<Track> TracksOf(const Element& grid, std::string_view definitions,
     return tracks;
 }
 
+// Clamped while still a double: converting one beyond size_t's range is undefined.
+size_t ClampedCount(double value, size_t low, size_t high) {
+    if (!(value > static_cast<double>(low))) {
+        return low;
+    }
+    if (value >= static_cast<double>(high)) {
+        return high;
+    }
+    return static_cast<size_t>(value);
+}
+
 size_t Cell(const Element& child, std::string_view name, size_t count) {
-    const double index = child.Number(name, 0);
-    return std::min(count - 1, static_cast<size_t>(std::max(0.0, index)));
+    return ClampedCount(child.Number(name, 0), 0, count - 1);
 }
 
 size_t Span(const Element& child, std::string_view name, size_t first, size_t count) {
-    const double span = child.Number(name, 1);
-    return std::clamp(static_cast<size_t>(std::max(1.0, span)), size_t{1}, count - first);
+    return ClampedCount(child.Number(name, 1), 1, count - first);
 }
 
 struct GridCells {

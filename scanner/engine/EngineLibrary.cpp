@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/util/TextConversion.h"
+#include "scanner/engine/EngineCallGate.h"
 #include "scanner/engine/LibraryFile.h"
 
 namespace qnd {
@@ -110,10 +111,20 @@ const std::array<AnySlotFunction, EngineLibrary::kSlotCount> kEmptySlots = Empty
 std::array<AnySlotFunction, EngineLibrary::kSlotCount> slotTable = kEmptySlots;
 void* libraryHandle = nullptr;
 uint32_t loadCount = 0;
+EngineCallGate callGate;
+
+template <typename Export, typename... Arguments>
+ExportResult CallSlotUngated(Arguments... arguments) {
+    return reinterpret_cast<typename Export::Type>(slotTable[Export::kSlot])(arguments...);
+}
 
 template <typename Export, typename... Arguments>
 ExportResult CallSlot(Arguments... arguments) {
-    return reinterpret_cast<typename Export::Type>(slotTable[Export::kSlot])(arguments...);
+    const EngineCallPass pass(callGate);
+    if (!pass.Entered()) {
+        return kExportNotImplemented;
+    }
+    return CallSlotUngated<Export>(arguments...);
 }
 
 }  // namespace
@@ -121,6 +132,7 @@ ExportResult CallSlot(Arguments... arguments) {
 uint32_t EngineLibrary::Load(const char16_t* folder) {
     if (loadCount != 0) {
         ++loadCount;
+        callGate.Open();
         return 1;
     }
     std::optional<std::u16string> libraryPath;
@@ -145,6 +157,7 @@ uint32_t EngineLibrary::Load(const char16_t* folder) {
     }
     libraryHandle = library;
     loadCount = 1;
+    callGate.Open();
     return 1;
 }
 
@@ -160,6 +173,10 @@ uint32_t EngineLibrary::Unload() {
         return 0;
     }
     if (loadCount == 1) {
+        CloseCalls();
+        if (!WaitForCalls(std::chrono::milliseconds::zero())) {
+            return 0;
+        }
         ResetSlots();
         if (!CloseLibrary(libraryHandle)) {
             return 0;
@@ -168,6 +185,18 @@ uint32_t EngineLibrary::Unload() {
     }
     --loadCount;
     return 1;
+}
+
+void EngineLibrary::CloseCalls() {
+    callGate.Close();
+}
+
+bool EngineLibrary::WaitForCalls(std::chrono::milliseconds bound) {
+    return callGate.WaitUntilEmpty(bound);
+}
+
+uint32_t EngineLibrary::CallsInFlight() {
+    return callGate.CallsInside();
 }
 
 bool EngineLibrary::BindExports(void* library) {
@@ -212,7 +241,7 @@ ExportResult EngineLibrary::Initialized(uint32_t one) {
 }
 
 ExportResult EngineLibrary::Shutdown() {
-    return CallSlot<ShutdownExport>();
+    return CallSlotUngated<ShutdownExport>();
 }
 
 ExportResult EngineLibrary::GetVersion(uint32_t* high, uint32_t* low) {

@@ -1,8 +1,10 @@
 // The binding of the engine library: one slot per engine export, each holding the export or an
-// empty function that answers kExportNotImplemented. Module-wide, without a lock: Load and Unload
-// run only at engine start and stop, never at the same time; the calls run on any thread.
+// empty function that answers kExportNotImplemented. Load, Unload and CloseCalls run only at
+// engine start and stop, never at the same time; the calls run on any thread, counted through a
+// gate so that the table is emptied only once no thread is inside the library.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,8 +24,17 @@ class EngineLibrary {
     static uint32_t Load(const char16_t* folder);
     // The same with the folder in the ANSI code page.
     static uint32_t LoadA(const char* folder);
-    // Drops one user; the last one empties the slots and frees the library. 0 when not loaded.
+    // Drops one user; the last one closes the gate, then empties the slots and frees the library.
+    // 0 when not loaded, or when a call is still inside (the library then stays loaded and bound
+    // with the gate closed).
     static uint32_t Unload();
+
+    // Lets no new call through the table: a call refused answers kExportNotImplemented, as an
+    // empty slot does. Shutdown still passes.
+    static void CloseCalls();
+    // Waits up to the bound until no call is inside the library; true when none is.
+    static bool WaitForCalls(std::chrono::milliseconds bound);
+    static uint32_t CallsInFlight();
 
     // Binds every slot from the library; when any name is missing every slot is left empty.
     static bool BindExports(void* library);
@@ -39,6 +50,8 @@ class EngineLibrary {
                                    EngineEventCallback callback, uintptr_t zeroAfterCallback,
                                    uint32_t one);
     static ExportResult Initialized(uint32_t one);
+    // The stopping thread's call: it passes a closed gate, so that the engine can end the calls
+    // still inside.
     static ExportResult Shutdown();
     static ExportResult GetVersion(uint32_t* high, uint32_t* low);
     static ExportResult GetBasesInfo(EngineBasesInfo* info);

@@ -85,6 +85,74 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndLeftAlone) {
     EXPECT_EQ(ReadWholeFile(path), damaged);
 }
 
+// A file record by record: 'K' and a path, or 'V', a name, a kind and data.
+class RegistryFileBytes {
+  public:
+    RegistryFileBytes& Key(std::u16string_view path) {
+        bytes_ += 'K';
+        return Text(path);
+    }
+    RegistryFileBytes& Dword(std::u16string_view name, uint32_t value) {
+        bytes_ += 'V';
+        Text(name);
+        Number(kRegistryDword);
+        Number(4);
+        Number(value);
+        return *this;
+    }
+    const std::string& Bytes() const { return bytes_; }
+
+  private:
+    void Number(uint32_t number) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes_ += static_cast<char>(number >> shift);
+        }
+    }
+    RegistryFileBytes& Text(std::u16string_view text) {
+        Number(static_cast<uint32_t>(text.size() * 2));
+        for (char16_t unit : text) {
+            bytes_ += static_cast<char>(unit);
+            bytes_ += static_cast<char>(unit >> 8);
+        }
+        return *this;
+    }
+    std::string bytes_ = "QNDREG1\n";
+};
+
+uint32_t ReadDword(std::u16string_view path, std::u16string_view name) {
+    RegistryKey key = nullptr;
+    uint32_t value = 0, size = 4;
+    if (RegistryOpenKey(RegistryCurrentUser(), path, &key) == kRegistrySuccess) {
+        RegistryQueryValue(key, name, nullptr, &value, &size);
+        RegistryCloseKey(key);
+    }
+    return value;
+}
+
+TEST_F(RegistryTest, KeyRecordWithoutANameIsDroppedAndTheRestLoadsAndSavesAgain) {
+    // An earlier save wrote values that had no key before the first key record.
+    const std::string file = RegistryFileBytes()
+                                 .Dword(u"Orphan", 1)
+                                 .Key(u"")
+                                 .Dword(u"Nameless", 2)
+                                 .Key(u"\\\\")
+                                 .Dword(u"OnlySeparators", 3)
+                                 .Key(u"HKEY_CURRENT_USER\\Software\\Kept")
+                                 .Dword(u"Value", 4)
+                                 .Bytes();
+    SetRegistryFile(folder_.Write("found", file));
+    EXPECT_EQ(ReadDword(u"Software\\Kept", u"Value"), 4u);
+
+    RegistryKey key = Create(u"Software\\Added");  // saves the whole tree
+    RegistryCloseKey(key);
+    SetRegistryFile(folder_ / "found");
+    EXPECT_EQ(ReadDword(u"Software\\Kept", u"Value"), 4u);
+    EXPECT_EQ(RegistryOpenKey(RegistryCurrentUser(), u"Software\\Added", &key), kRegistrySuccess);
+    RegistryCloseKey(key);
+    const std::string orphan("O\0r\0p\0h\0a\0n\0", 12);
+    EXPECT_EQ(ReadWholeFile(folder_ / "found").find(orphan), std::string::npos);
+}
+
 TEST_F(RegistryTest, HandlesAndDeletionFollowTheWindowsRules) {
     RegistryKey parent = Create(u"P");
     RegistryKey child = Create(u"P\\C");

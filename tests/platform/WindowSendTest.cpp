@@ -58,11 +58,13 @@ TEST(SendWindowMessage, FromAnotherThreadItWaitsForTheWindowsThreadToAnswer) {
 
 TEST(SendWindowMessage, AWindowDestroyedBeforeItAnswersGivesZero) {
     AnsweringWindow window;
+    // Taken here: the window's thread changes the handle when it destroys the window.
+    const WindowHandle handle = window.Handle();
     std::atomic<bool> sending = false;
     std::atomic<intptr_t> answer = -1;
     std::thread sender([&] {
         sending = true;
-        answer = SendWindowMessage(window.Handle(), 5, 0, 0);
+        answer = SendWindowMessage(handle, 5, 0, 0);
     });
     const auto deadline = std::chrono::steady_clock::now() + kTestTimeout;
     while (!sending && std::chrono::steady_clock::now() < deadline) {

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <string>
+#include <thread>
 
 #include "framework/util/SystemTime.h"
+#include "outside/host/ConsolePeer.h"
+#include "scanner/records/ConsoleMessageCode.h"
 #include "tests/scanner/InstalledComponentTest.h"
 
 namespace qnd::test {
@@ -127,6 +130,31 @@ TEST_F(EngineStart, ChangedBasesAreReadAgainAndOtherEventsIgnored) {
     EXPECT_EQ(CountOf(10), 1u);
     EXPECT_EQ(emit(kEngineEventBasesChanged, 0, 0, 0, 0, nullptr), 0u);
     EXPECT_EQ(CountOf(10), 2u);
+}
+
+TEST_F(EngineStart, ChangedBasesAreTakenOnAnEngineThreadWhileAConsoleReadsThem) {
+    Install({.bases = true});
+    Start();
+    constexpr ConnectionId kViewer = 8;
+    constexpr int kRounds = 50;
+    const UserHandle user = udb.AddUser(u"viewer", u"S-1-5-21-9");
+    permissions.Grant(user, 0);
+    communications.SetUser(kViewer, user);
+    ConsolePeer viewer(host, communications, kViewer);
+    ASSERT_TRUE(viewer.Connect(user));
+    const auto reload = Engine<decltype(&StandInEngine_ReloadBases)>("StandInEngine_ReloadBases");
+    std::thread engineThread([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            EXPECT_EQ(reload(), kExportSucceeded);
+        }
+    });
+    MessageStream statisticsRequest;
+    statisticsRequest.SetMessageCode(kMessageStatisticsRequest);
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_EQ(viewer.Send(statisticsRequest), 1);
+    }
+    engineThread.join();
+    EXPECT_EQ(CountOf(10), kRounds + 1u);
 }
 
 TEST_F(EngineStart, StopShutsTheEngineDownAndReleasesBothLibraries) {

@@ -9,109 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "outside/host/EventManagementFake.h"
-#include "outside/host/HTTPFilterHostFake.h"
-#include "outside/host/HttpFilterDriver.h"
-#include "outside/host/SchemaFake.h"
-#include "tests/scanner/InstalledComponentTest.h"
+#include "tests/scanner/HttpProxyTest.h"
 
 namespace qnd::test {
 namespace {
-
-using Kind = ClientEvent::Kind;
-
-constexpr char16_t kHttp[] = u"Quendal AV for Halvorn\\Scan Settings\\HTTP Settings";
-constexpr char16_t kPages[] =
-    u"Quendal AV for Halvorn\\Scan Settings\\HTTP Settings\\Result Page Mappings";
-constexpr char16_t kScan[] = u"Quendal AV for Halvorn\\Scan Settings";
-constexpr char16_t kActions[] = u"Quendal AV for Halvorn\\Scan Settings\\Scan Result Settings";
-constexpr char16_t kInProgress[] = u"HTTP Scans in progress";
-constexpr size_t kPiece = 8192;
-
-// Bytes that no marker of the stand-in engine appears in.
-std::string CleanBytes(size_t size, char seed = 'a') {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>(seed + i % 23);
-    }
-    return bytes;
-}
-
-std::vector<std::string> Chunks(const std::string& body, size_t chunk) {
-    std::vector<std::string> chunks;
-    for (size_t at = 0; at < body.size(); at += chunk) {
-        chunks.push_back(body.substr(at, chunk));
-    }
-    return chunks;
-}
-
-HttpExchange Response(const std::string& body, size_t chunk = 4096,
-                      const std::u16string& type = u"application/octet-stream") {
-    HttpExchange exchange;
-    exchange.url = u"http://www.example.test/file.bin";
-    exchange.requestHeaders.Add(u"Range", u"bytes=0-99");
-    exchange.responseHeaders.Add(u"Content-Type", type);
-    exchange.responseHeaders.Add(u"Content-Length", Utf8ToWide(std::to_string(body.size())));
-    exchange.responseBody = Chunks(body, chunk);
-    return exchange;
-}
-
-bool EndedOnce(const HttpTranscript& transcript) {
-    const auto events = transcript.Events();
-    return transcript.Count(Kind::kEnd) == 1 && !events.empty() &&
-           events.back().kind == Kind::kEnd && transcript.Count(Kind::kAbort) == 0;
-}
-
-const ClientEvent* HeadOf(const HttpTranscript& transcript, std::vector<ClientEvent>& events) {
-    events = transcript.Events();
-    for (const ClientEvent& event : events) {
-        if (event.kind == Kind::kHead) {
-            return &event;
-        }
-    }
-    return nullptr;
-}
-
-class HttpFilterTest : public InstalledComponentTest {
-  protected:
-    // Installs with valid bases, starts and opens the proxy.
-    void StartProxy() {
-        Install({.updater = true, .bases = true});
-        host.Offer(httpHost);
-        host.Offer(schema);
-        host.Offer(events);
-        Start();
-        statistics.AssignCounterIds(100);
-        driver = std::make_unique<HttpFilterDriver>(httpHost);
-    }
-
-    void TearDown() override {
-        if (driver) {
-            EXPECT_TRUE(driver->WaitAllClosed());
-            EXPECT_TRUE(WaitUntil([&] { return statistics.ReadCounter(kInProgress) == 0; }));
-            driver.reset();
-        }
-        InstalledComponentTest::TearDown();
-    }
-
-    // One response through a connection of its own, to its end.
-    const HttpTranscript& Pass(HttpExchange exchange) {
-        const auto id = driver->Open(std::move(exchange));
-        EXPECT_TRUE(driver->WaitClosed(id));
-        return driver->Transcript(id);
-    }
-
-    uint32_t ScanCalls() { return LastScan().Calls; }
-
-    void WritePage(const std::string& name, const std::string& text) {
-        std::ofstream(ComponentPath().parent_path() / name, std::ios::binary) << text;
-    }
-
-    HTTPFilterHostFake httpHost;
-    SchemaFake schema;
-    EventManagementFake events;
-    std::unique_ptr<HttpFilterDriver> driver;
-};
 
 struct CleanCase {
     size_t size;
@@ -139,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(MemoryAndFile, CleanBodies,
 TEST_F(HttpFilterTest, AnInfectedResponseBecomesTheBlockPageWithEscapedValues) {
     StartProxy();
     HttpExchange exchange = Response(EicarTestString());
-    exchange.url = u"http://evil.test/<b>\"x\"&${VIRUS}";
+    exchange.url = u"http://evil.test/<b>\"x\"&'${VIRUS}";
     const HttpTranscript& transcript = Pass(exchange);
     std::vector<ClientEvent> events;
     const ClientEvent* head = HeadOf(transcript, events);
@@ -160,7 +61,7 @@ TEST_F(HttpFilterTest, AnInfectedResponseBecomesTheBlockPageWithEscapedValues) {
     EXPECT_EQ(page,
               "<html><head><title>Blocked</title></head><body><h1>Content Blocked</h1><hr><p>"
               "Quendal AntiVirus for Halvorn has blocked <b>http://evil.test/&lt;b&gt;&quot;x"
-              "&quot;&amp;${VIRUS}</b> because it was found to contain the high level virus "
+              "&quot;&amp;&#39;${VIRUS}</b> because it was found to contain the high level virus "
               "threat &quot;EICAR-Test-File&quot;.</p></body></html>");
     EXPECT_TRUE(EndedOnce(transcript)) << transcript.Describe();
     EXPECT_EQ(statistics.ReadCounter(u"HTTP Infected"), 1u);

@@ -338,6 +338,34 @@ TEST_F(Pop3FilterTest, AMessageThatCannotBeSpooledArrivesWholeAndUnscanned) {
     EXPECT_TRUE(Logged(3, u"FilterMessageData: Failed to open or write file"));
 }
 
+struct Pop3RaiseCase {
+    const char* name;
+    const char* point;  // QND_FAULT_POINT
+    uint32_t scans;     // of the part held after a piece that passed
+};
+
+class Pop3RaisedSteps : public Pop3FilterTest,
+                        public ::testing::WithParamInterface<Pop3RaiseCase> {};
+
+// A step that raises before anything is held lets the piece pass; once part of the message is
+// held, what is held goes out first and the rest passes, so the client never gets a piece early.
+TEST_P(Pop3RaisedSteps, LeaveTheMessageWholeAndInOrder) {
+    setenv("QND_FAULT_POINT", GetParam().point, 1);
+    StartProxy();
+    const std::string message = Message("Subject: s", CleanBody(50));
+    const std::string received = Pass(Chunks(message, 100));
+    unsetenv("QND_FAULT_POINT");
+    EXPECT_EQ(received, kOk + message);
+    EXPECT_EQ(LastScan().Calls, GetParam().scans);
+    EXPECT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultPoints, Pop3RaisedSteps,
+                         ::testing::Values(Pop3RaiseCase{"FirstPiece", "pop3-message-data:1", 1},
+                                           Pop3RaiseCase{"MiddlePiece", "pop3-message-data:10", 0},
+                                           Pop3RaiseCase{"ScanStart", "pop3-scan-start:1", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Pop3FilterTest, ASessionWithoutAnIdentifierPassesUntouched) {
     StartProxy();
     Pop3SessionScript script = Download({Message("Subject: s", EicarTestString())});

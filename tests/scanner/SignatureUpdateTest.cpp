@@ -245,7 +245,7 @@ TEST_F(SignatureUpdate, TwoRequestsAtOnceRunOneUpdate) {
     EXPECT_EQ(UpdaterInitializations(), 1u);
 }
 
-TEST_F(SignatureUpdate, StopWaitsForARunningUpdate) {
+TEST_F(SignatureUpdate, StopEndsAHeldDownloadAndReleasesBothLibrariesOnceTheRunEnded) {
     Install({.bases = true});
     Start();
     fs::remove(BasesFolder() / kStandInSignatureFileName);
@@ -253,19 +253,41 @@ TEST_F(SignatureUpdate, StopWaitsForARunningUpdate) {
     statistics.RunAction(u"Update");
     ASSERT_TRUE(WaitUntilBlocked());
     CloseStandIns();
+    // The download is never released: only stop's request at the updater's poll ends it.
     auto stopped = std::async(std::launch::async, [this] { return host.Stop(); });
-    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-    EXPECT_EQ(CountOf(102), 0u);
-    // The updater is still held by the component, so its control export can be reached.
-    void* updater = dlopen(UpdaterPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(updater, nullptr);
-    reinterpret_cast<decltype(&StandInUpdater_ReleaseDownload)>(
-        dlsym(updater, "StandInUpdater_ReleaseDownload"))();
-    dlclose(updater);
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(stopped.get(), 0u);
-    EXPECT_EQ(CountOf(102), 1u);
+    ASSERT_EQ(CountOf(102), 1u);
+    EXPECT_EQ(FinishedOf(Last(102)).result, kExportAborted);
+    EXPECT_TRUE(
+        Logged(kLogNotable, u"Update cancelled: the component is stopping (result 80004004)"));
     EXPECT_FALSE(IsLoaded(UpdaterPath()));
     EXPECT_FALSE(IsLoaded(EnginePath()));
+}
+
+TEST_F(SignatureUpdate, StopGivesUpOnAnUpdaterThatNeverReturnsAndKeepsItLoaded) {
+    Install({.bases = true});
+    Start();
+    fs::remove(BasesFolder() / kStandInSignatureFileName);
+    BlockDownload();
+    Updater<decltype(&StandInUpdater_IgnoreStopWhileHeld)>("StandInUpdater_IgnoreStopWhileHeld")(
+        true);
+    statistics.RunAction(u"Update");
+    ASSERT_TRUE(WaitUntilBlocked());
+    const auto release =
+        Updater<decltype(&StandInUpdater_ReleaseDownload)>("StandInUpdater_ReleaseDownload");
+    CloseStandIns();
+    auto stopped = std::async(std::launch::async, [this] { return host.Stop(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(40)), std::future_status::ready);
+    EXPECT_EQ(stopped.get(), 0u);
+    EXPECT_TRUE(
+        Logged(kLogError, u"The update did not stop within 10 seconds: the updater stays loaded"));
+    // The run is still inside the updater, which therefore stays; the engine has gone.
+    EXPECT_TRUE(IsLoaded(UpdaterPath()));
+    EXPECT_FALSE(IsLoaded(EnginePath()));
+    EXPECT_EQ(CountOf(102), 0u);
+    release();
+    ASSERT_TRUE(WaitForMessages(102));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ constexpr uint64_t kMebibyte = 1048576;
 
 std::u16string TextOf(const Write& write) {
     std::u16string text(write.data.size() / 2, u'\0');
-    std::memcpy(text.data(), write.data.data(), text.size() * 2);
+    if (!text.empty()) {
+        std::memcpy(text.data(), write.data.data(), text.size() * 2);
+    }
     return text;
 }
 
@@ -175,6 +177,26 @@ TEST_F(SmtpFilterTest, AnInfectedMessageIsRejectedWith550AndTheThreatName) {
     EXPECT_EQ(statistics.ReadCounter(kInfected), 1u);
     ASSERT_EQ(events.Raised().size(), 1u);
     EXPECT_EQ(events.Raised()[0].raiser, u"smtp session");
+}
+
+// Once the filter has taken the message for a scan, a step that raises must not let it in
+// unscanned: it is refused for now, and its sender tries again later.
+TEST_F(SmtpFilterTest, AMessageWhoseScanStartRaisesIsRefusedForNow) {
+    setenv("QND_FAULT_POINT", "smtp-scan-start:1", 1);
+    StartMail();
+    const auto answer = Send(EicarTestString());
+    unsetenv("QND_FAULT_POINT");
+    ASSERT_EQ(answer, MessageAnswer::Rejected);
+    const std::vector<Write> codes = WritesOf(FilterProperty::kRejectCode);
+    ASSERT_EQ(codes.size(), 1u);
+    int32_t code = 0;
+    std::memcpy(&code, codes[0].data.data(), sizeof code);
+    EXPECT_EQ(code, 451);
+    const std::vector<Write> texts = WritesOf(FilterProperty::kReplyText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(TextOf(texts[0]), u"Requested action aborted: local error in processing");
+    EXPECT_TRUE(WritesOf(FilterProperty::kMessageProperty).empty());
+    EXPECT_EQ(LastScan().Calls, 0u);
 }
 
 TEST_F(SmtpFilterTest, AScriptsRejectionTextIsSentAsItIs) {
@@ -368,6 +390,28 @@ TEST_F(SmtpFilterTest, TheQueueLeavesAMessageItCannotReadOrScanAndDecidesResults
     EXPECT_EQ(queueHost.Deleted(), std::vector<QueuedItem>{&blocked});
 }
 
+TEST_F(SmtpFilterTest, EngineEventsAfterAQueueScanReturnedDecideAndCountNothing) {
+    StartMail();
+    constexpr size_t kMessages = 40;
+    const std::u16string clean = MessageFile("late-clean.eml", "QND-STANDIN-LATEEVENTS;");
+    const std::u16string infected =
+        MessageFile("late-infected.eml", "QND-STANDIN-LATEEVENTS;" + EicarTestString());
+    std::vector<int> items(kMessages);
+    std::vector<QueuedItem> expectedDeleted;
+    for (size_t i = 0; i < kMessages; ++i) {
+        Queue(&items[i], i % 2 == 0 ? clean : infected);
+        if (i % 2 != 0) {
+            expectedDeleted.push_back(&items[i]);
+        }
+    }
+    // Every queue callback has returned; now the engine sends each scan's events again.
+    Engine<decltype(&StandInEngine_ReleaseLateEvents)>("StandInEngine_ReleaseLateEvents")();
+    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+    EXPECT_EQ(queueHost.Deleted(), expectedDeleted);
+    EXPECT_EQ(statistics.ReadCounter(kScans), kMessages);
+    EXPECT_EQ(statistics.ReadCounter(kInfected), kMessages / 2);
+}
+
 TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
     store.PutDword(kRoot, u"RestrictScanQueueLength", 1);
     store.PutDword(kRoot, u"ScanQueueLength", 1);
@@ -393,6 +437,50 @@ TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
         Engine<decltype(&StandInEngine_PeakScansInFlight)>("StandInEngine_PeakScansInFlight")(),
         1u);
 }
+
+// Stop while every session's connection thread starts its scan: each message is answered
+// once, by the engine's finished scan or, for a scan the stopping engine refused, by the
+// Failure row (Allow here, so that it shows).
+class StopDuringScanStarts : public SmtpFilterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopDuringScanStarts, EveryMessageIsAnsweredByItsScanOrByTheFailureRow) {
+    constexpr size_t kSessions = 64;
+    constexpr uint32_t kFailure = 8;
+    StoreAction(store, kFailure, 1);
+    StartMail();
+    std::vector<std::u16string> files;
+    std::vector<SmtpConnection*> sessions;
+    for (size_t i = 0; i < kSessions; ++i) {
+        files.push_back(MessageFile("message" + std::to_string(i) + ".eml", "clean"));
+        sessions.push_back(&OpenSession(files.back()));
+    }
+    CloseStandIns();
+    for (SmtpConnection* session : sessions) {
+        session->Message();
+    }
+    host.Stop();
+    for (size_t i = 0; i < kSessions; ++i) {
+        ASSERT_TRUE(sessions[i]->WaitAnswers(1)) << i;
+        ASSERT_TRUE(sessions[i]->WaitIdle());
+        const std::vector<MessageAnswer> answers = sessions[i]->Answers();
+        ASSERT_EQ(answers.size(), 1u) << i;
+        bool refused = false;
+        for (const std::u16string code : {u"80004001", u"8000FFFF"}) {
+            refused = refused || Logged(kLogWarning,
+                                        u"Scan failure " + code + u" scanning " + files[i] + u".");
+        }
+        if (refused) {
+            EXPECT_EQ(answers[0], MessageAnswer::Accepted) << i;
+        } else {
+            EXPECT_TRUE(Logged(kLogNotable, u"File " + files[i] + u" is clean") ||
+                        answers[0] == MessageAnswer::Rejected)
+                << i;
+        }
+    }
+    EXPECT_FALSE(IsLoaded(EnginePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeated, StopDuringScanStarts, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace qnd::test

@@ -18,6 +18,7 @@
 #include "outside/host/SchedulerFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "tests/scanner/EngineHostTest.h"
+#include "tests/scanner/HostRecordBytes.h"
 
 namespace qnd::test {
 namespace {
@@ -125,6 +126,27 @@ TEST_F(StartSequence, RegistersTheHttpSmtpAndPop3FiltersThenTheQueueScanner) {
                                  reinterpret_cast<const void*>(smtp.message),
                                  reinterpret_cast<const void*>(smtp.cancel)}) {
         EXPECT_NE(callback, nullptr);
+    }
+}
+
+// By byte offset: ten callback slots, pointer-sized, the first and the third empty; then four
+// zero words.
+TEST_F(StartSequence, TheHttpDescriptorsEmptySlotsAreNullCallbackSlots) {
+    HTTPFilterHostFake httpHost;
+    host.Offer(httpHost);
+    OfferServices();
+    host.Start();
+    ASSERT_EQ(httpHost.Registrations().size(), 1u);
+    const void* const descriptor = httpHost.Registrations()[0].descriptor;
+    EXPECT_EQ(At<uint32_t>(descriptor, 0x000), 0x404 + 10 * P + 16);
+    EXPECT_EQ(TextAt(descriptor, 0x004), kEngineId);
+    EXPECT_EQ(TextAt(descriptor, 0x204), u"Quendal AV engine for Halvorn");
+    for (size_t slot = 0; slot < 10; ++slot) {
+        const bool empty = slot == 0 || slot == 2;
+        EXPECT_EQ(At<uintptr_t>(descriptor, 0x404 + slot * P) == 0, empty) << slot;
+    }
+    for (size_t word = 0; word < 4; ++word) {
+        EXPECT_EQ(At<uint32_t>(descriptor, 0x404 + 10 * P + 4 * word), 0u) << word;
     }
 }
 

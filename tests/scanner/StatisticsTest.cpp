@@ -97,6 +97,14 @@ TEST_F(Statistics, CounterChangesGoToTheHostWithTheAssignedIdentifier) {
     EXPECT_EQ(plugin.Counters().ValueByName(u"SMTP"), 0u);
 }
 
+TEST_F(Statistics, TheProviderHandleOfTheRegistrationIsKept) {
+    FreshPlugin plugin;
+    EXPECT_EQ(plugin.StatisticsProvider(), 0u);
+    plugin.RegisterStatisticsProvider();
+    ASSERT_EQ(statistics.Providers().size(), 1u);
+    EXPECT_EQ(plugin.StatisticsProvider(), DataConsumerFake::kProviderHandle);
+}
+
 TEST_F(Statistics, DatabaseInfoGoesIntoTheBlock) {
     FreshPlugin plugin;
     SystemTime date;

@@ -32,6 +32,8 @@ SMTPQueueScannerDescriptor queueDescriptor;
 Value value;
 
 constexpr uintptr_t kMinusOne = static_cast<uintptr_t>(-1);
+constexpr uintptr_t kTrue = 1;
+constexpr uintptr_t kFalse = 0;
 
 struct InterfaceCase {
     HostInterface& (*table)();
@@ -88,12 +90,14 @@ std::vector<InterfaceCase> Interfaces() {
               4,
               [] { return H::SendResponse(connection, 403, bytes, 4); },
               {Word(connection), 403, Word(bytes), 4},
-              0},
+              0,
+              kTrue},
              {"SendData",
               5,
               [] { return H::SendData(connection, nullptr, 0); },
               {Word(connection), 0, 0},
-              0},
+              0,
+              kTrue},
              {"GetProperty",
               7,
               [] { return H::GetProperty(connection, 304, name, &value); },
@@ -103,12 +107,14 @@ std::vector<InterfaceCase> Interfaces() {
               9,
               [] { return H::SetProperty(connection, 303, u"", name, 12); },
               {Word(connection), 303, Word(u""), Word(name), 12},
-              kMinusOne},
+              kFalse,
+              kFalse},  // only the host's 0 is success
              {"AbortConnection",
               10,
               [] { return H::AbortConnection(connection); },
               {Word(connection)},
-              0},
+              0,
+              kTrue},
              {"HTTPFilterRequestCallback",
               11,
               [] {

@@ -41,8 +41,8 @@ TEST_F(FilterProperties, WritesCountCharactersForHttpAndPop3AndBytesForSmtp) {
     EXPECT_EQ(SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, 550),
               0);
     EXPECT_EQ(POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, text), 0);
-    EXPECT_EQ(HTTPFilterHost::WriteText(connection, FilterProperty::kRequestHeader, u"Range", text),
-              0);
+    EXPECT_TRUE(
+        HTTPFilterHost::WriteText(connection, FilterProperty::kRequestHeader, u"Range", text));
 
     const auto smtpWrites = smtp.Writes();
     ASSERT_EQ(smtpWrites.size(), 2u);
@@ -108,7 +108,7 @@ TEST_F(FilterProperties, RegistrationsKeepTheirDescriptors) {
 
 TEST_F(FilterProperties, OtherEntriesAreRecorded) {
     EXPECT_EQ(SMTPFilterHost::RejectMessage(connection), 1);
-    EXPECT_EQ(HTTPFilterHost::SendResponse(connection, 403, nullptr, 0), 1);
+    EXPECT_TRUE(HTTPFilterHost::SendResponse(connection, 403, nullptr, 0));
     EXPECT_EQ(POP3FilterHost::RequestCallback(connection, nullptr, nullptr), 0);
     EXPECT_EQ(host.Log().Count("SMTPFilterHost::RejectMessage"), 1u);
     EXPECT_EQ(host.Log().Calls().at(1).texts, std::vector<std::u16string>{u"403"});

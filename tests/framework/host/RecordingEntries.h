@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -77,6 +78,8 @@ struct ForwarderCase {
     std::function<uintptr_t()> call;
     std::vector<uintptr_t> words;
     uintptr_t missing;
+    // What the forwarder makes of the entry's result; by default the result unchanged.
+    std::optional<uintptr_t> reached = std::nullopt;
 };
 
 // With the recording entries bound: each forwarder reaches its entry once, with its arguments in
@@ -84,7 +87,8 @@ struct ForwarderCase {
 inline void ExpectEntriesReached(const std::vector<ForwarderCase>& cases) {
     for (const ForwarderCase& forwarder : cases) {
         RecordedCalls().clear();
-        EXPECT_EQ(forwarder.call(), forwarder.entry + 100) << forwarder.forwarder;
+        EXPECT_EQ(forwarder.call(), forwarder.reached.value_or(forwarder.entry + 100))
+            << forwarder.forwarder;
         EXPECT_EQ(RecordedCalls(), (std::vector<RecordedCall>{{forwarder.entry, forwarder.words}}))
             << forwarder.forwarder;
     }

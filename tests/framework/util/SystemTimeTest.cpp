@@ -65,6 +65,14 @@ TEST(Calendar, Tables) {
     }
 }
 
+TEST(Calendar, MonthOutsideTheYearGivesNoDays) {
+    for (uint32_t month : {0u, 13u, 65535u}) {
+        EXPECT_FALSE(IsMonth(month));
+        EXPECT_EQ(DaysInMonth(month, 2024), 0u);
+        EXPECT_EQ(DayOfYear(2024, month, 5), 0u);
+    }
+}
+
 TEST(SystemTime, NormalizeCarriesUpwards) {
     struct Case {
         SystemTime value;
@@ -167,6 +175,10 @@ TEST(SystemTime, IsSameWeek) {
     EXPECT_TRUE(At(2024, 1, 6).IsSameWeek(At(2023, 12, 31)));
     EXPECT_FALSE(At(2024, 1, 7).IsSameWeek(At(2024, 1, 6)));
     EXPECT_FALSE(At(2022, 12, 31).IsSameWeek(At(2024, 1, 1)));
+    // A date from the console link may hold any month.
+    EXPECT_FALSE(At(2024, 13, 1).IsSameWeek(At(2024, 12, 31)));
+    EXPECT_FALSE(At(2024, 1, 1).IsSameWeek(At(2024, 0, 1)));
+    EXPECT_EQ(At(2024, 13, 1).DayOfYear(), 0u);
 }
 
 TEST(SystemTime, OleDatesRoundTrip) {

@@ -107,9 +107,8 @@ TEST_F(HttpFilterDriverTest, PropertiesAnswerFromTheConnectionAndRecordRequestHe
         u"text/html");
     EXPECT_EQ(HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u""),
               u"Content-Type: text/html\r\n\r\n");
-    EXPECT_NE(HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                                        u"no colon\r\n"),
-              0);
+    EXPECT_FALSE(HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                           u"no colon\r\n"));
 
     const auto changes = driver->Transcript(id).RequestChanges();
     ASSERT_EQ(changes.size(), 1u);
@@ -234,6 +233,40 @@ TEST_F(HttpFilterDriverTest, FailingSendsAndLaterExchangesOnTheSameSession) {
     ASSERT_TRUE(driver->WaitClosed(again));
     EXPECT_EQ(driver->Transcript(again).Body(), "onetwo");
     EXPECT_EQ(driver->Transcript(again).Count(Kind::kHead), 2u);
+}
+
+// The plan fails the planned call of the entry only, and every call is noted with its thread.
+TEST_F(HttpFilterDriverTest, AFaultPlanFailsThePlannedCallAndEveryCallIsNotedWithItsThread) {
+    Use(Mode::kHoldAndRelease);
+    HttpConnectionScript script;
+    script.faults.push_back({FilterHostEntry::kSendData, 2});
+    script.faults.push_back({FilterHostEntry::kGetProperty, 2, FilterProperty::kSession});
+    script.exchanges = {Exchange({"0123456789"})};
+    const auto id = driver->Open(std::move(script));
+    ASSERT_TRUE(driver->WaitIdle(id));
+    HttpConnection& connection = driver->Connection(id);
+    EXPECT_EQ(driver->Transcript(id).PieceSizes(), (std::vector<size_t>{4, 2}));
+    Value value;
+    EXPECT_EQ(
+        HTTPFilterHost::GetProperty(connection.Record(), FilterProperty::kSession, nullptr, &value),
+        1)
+        << "the second read of the session fails";
+    EXPECT_EQ(
+        HTTPFilterHost::GetProperty(connection.Record(), FilterProperty::kSession, nullptr, &value),
+        0);
+    const std::vector<FilterHostCall> calls = connection.Calls();
+    std::vector<bool> failedSends;
+    for (const FilterHostCall& call : calls) {
+        if (call.entry == FilterHostEntry::kSendData) {
+            failedSends.push_back(call.failed);
+            EXPECT_TRUE(call.onConnectionThread);
+            EXPECT_TRUE(call.inContinuation);
+        }
+    }
+    EXPECT_EQ(failedSends, (std::vector<bool>{false, true, false, false}));
+    EXPECT_FALSE(calls.back().onConnectionThread);
+    driver->Disconnect(id);
+    ASSERT_TRUE(driver->WaitClosed(id));
 }
 
 TEST_F(HttpFilterDriverTest, AHundredConcurrentConnectionsAllEndWithTheirOwnBodies) {

@@ -14,6 +14,8 @@
 namespace qnd::test {
 namespace {
 
+// The tiny filter plays no failures of its own: it does not look at what its sends answer.
+
 // Set while this thread is inside a request for a callback.
 thread_local bool requesting = false;
 
@@ -64,7 +66,7 @@ void AskForCallback(FilterConnection connection, HTTPFilterContinuation callback
 void SendHeld(FilterConnection connection, Session& session, size_t size) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(session.held.data()) + session.released;
     session.released += size;
-    HTTPFilterHost::SendData(connection, bytes, static_cast<uint32_t>(size));
+    (void)HTTPFilterHost::SendData(connection, bytes, static_cast<uint32_t>(size));
 }
 
 void QND_HOSTCALL Release(FilterConnection connection, uint32_t argument, void* context) {
@@ -77,13 +79,13 @@ void QND_HOSTCALL Release(FilterConnection connection, uint32_t argument, void* 
         filter.Note(guard.session().number, "wrong arguments");
     }
     Session& session = guard.session();
-    HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                              u"X-Filtered: yes\r\n\r\n");
-    HTTPFilterHost::SendResponse(connection, 200, nullptr, 0);
+    (void)HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                    u"X-Filtered: yes\r\n\r\n");
+    (void)HTTPFilterHost::SendResponse(connection, 200, nullptr, 0);
     while (session.released < session.held.size()) {
         SendHeld(connection, session, std::min<size_t>(4, session.held.size() - session.released));
     }
-    HTTPFilterHost::SendData(connection, nullptr, 0);
+    (void)HTTPFilterHost::SendData(connection, nullptr, 0);
 }
 
 void QND_HOSTCALL Drip(FilterConnection connection, uint32_t, void*) {
@@ -98,11 +100,11 @@ void QND_HOSTCALL Drip(FilterConnection connection, uint32_t, void*) {
     }
     Session& session = guard.session();
     if (!session.headSent) {
-        session.headSent = HTTPFilterHost::SendResponse(connection, 200, nullptr, 0) != 0;
+        session.headSent = HTTPFilterHost::SendResponse(connection, 200, nullptr, 0);
     }
     const size_t left = session.held.size() - session.released;
     if (left == 0) {
-        HTTPFilterHost::SendData(connection, nullptr, 0);
+        (void)HTTPFilterHost::SendData(connection, nullptr, 0);
         return;
     }
     SendHeld(connection, session, std::min<size_t>(10, left));
@@ -133,8 +135,8 @@ void QND_HOSTCALL SessionEnd(FilterSession session) {
 
 uint8_t QND_HOSTCALL RequestHeaders(FilterConnection connection, uintptr_t, uintptr_t, uintptr_t) {
     CallGuard guard(connection, "request headers");
-    HTTPFilterHost::WriteText(connection, FilterProperty::kRequestHeader, u"Range",
-                              std::u16string_view(u"", 1));
+    (void)HTTPFilterHost::WriteText(connection, FilterProperty::kRequestHeader, u"Range",
+                                    std::u16string_view(u"", 1));
     return 1;
 }
 
@@ -150,12 +152,12 @@ uint8_t QND_HOSTCALL ResponseHeaders(FilterConnection connection, uintptr_t stat
         case TinyHttpFilter::Mode::kPassThrough:
             return 1;
         case TinyHttpFilter::Mode::kAbortOnHeaders:
-            HTTPFilterHost::AbortConnection(connection);
+            (void)HTTPFilterHost::AbortConnection(connection);
             return 1;
         case TinyHttpFilter::Mode::kDripfeed:
-            HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
-                                      u"Progress: state=RECEIVING\r\n\r\n");
-            HTTPFilterHost::SendResponse(connection, 103, nullptr, 0);
+            (void)HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                            u"Progress: state=RECEIVING\r\n\r\n");
+            (void)HTTPFilterHost::SendResponse(connection, 103, nullptr, 0);
             return 0;
         case TinyHttpFilter::Mode::kHoldAndRelease:
             return 0;

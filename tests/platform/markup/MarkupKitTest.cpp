@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/WindowMessages.h"
@@ -51,6 +52,20 @@ TEST(MarkupLayout, GridPlacesChildrenInFixedAutoAndStarTracks) {
     // Four characters of font size 10 are 20 wide and 12.5 high.
     ExpectRect(root->Children()[0]->bounds, 0, 35, 200, 12.5);
     ExpectRect(root->Children()[1]->bounds, 205, 52.5, 190, 300 - 47.5 - 10);
+}
+
+TEST(MarkupLayout, HugeAndInfiniteNumbersAreHeldToTheirBounds) {
+    const auto root = Laid(
+        "<Grid><Grid.RowDefinitions><RowDefinition Height='10'/><RowDefinition/>"
+        "</Grid.RowDefinitions><Border Grid.Row='1e300' Grid.Column='-inf' Grid.RowSpan='inf'/>"
+        "<Border Grid.Row='nan' Width='inf' Height='1e300'/></Grid>");
+    ASSERT_NE(root, nullptr);
+    ExpectRect(root->Children()[0]->bounds, 0, 10, 400, 290);
+    EXPECT_TRUE(std::isfinite(root->Children()[1]->bounds.y));
+    EXPECT_TRUE(std::isfinite(root->Children()[1]->bounds.height));
+    EXPECT_EQ(ParseNumber("inf", 0), 1e7);
+    EXPECT_EQ(ParseNumber("-1e300", 0), -1e7);
+    EXPECT_EQ(ParseNumber("nan", 3), 3);
 }
 
 TEST(MarkupLayout, StacksAddUpTheirChildrenAndAlignmentKeepsExplicitSizes) {

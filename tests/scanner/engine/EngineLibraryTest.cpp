@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "outside/engine/StandInEngine.h"
+#include "scanner/engine/EngineInterface.h"
 #include "tests/scanner/engine/StandInFixture.h"
 
 namespace qnd {
@@ -129,7 +134,8 @@ std::string FolderOfLength(const std::string& base, size_t length) {
     std::string folder = base;
     while (folder.size() < length) {
         const size_t part = std::min<size_t>(100, length - folder.size() - 1);
-        folder += "/" + std::string(std::max<size_t>(part, 1), 'd');
+        folder += '/';
+        folder.append(std::max<size_t>(part, 1), 'd');
     }
     folder.resize(length);
     if (folder.back() == '/') {
@@ -174,6 +180,52 @@ TEST(EngineLibrary, TheAnsiFormConvertsTheFolderFromTheAnsiCodePage) {
     ExpectAllSlotsBound();
     EXPECT_EQ(EngineLibrary::Unload(), 1u);
     EXPECT_EQ(EngineLibrary::LoadA(""), 0u);
+}
+
+uint32_t QND_HOSTCALL IgnoreEvent(uint32_t, EngineEventParameter, EngineEventParameter,
+                                  EngineEventParameter, EngineEventParameter, EngineEventParameter,
+                                  EngineEventParameter, void*) {
+    return 0;
+}
+
+TEST(EngineLibrary, AClosedGateRefusesNewCallsAndTheLibraryStaysWhileACallIsInside) {
+    TemporaryFolder bases;
+    WriteFile(std::filesystem::path(bases.Path()) / "StandInBases.txt",
+              "QND-STANDIN-BASES\ncount 1\ndate 2024-05-06 07:08:09\n");
+    TemporaryFolder files;
+    const std::filesystem::path slow = std::filesystem::path(files.Path()) / "slow.eml";
+    WriteFile(slow, "QND-STANDIN-DELAY:60000;");
+    ASSERT_EQ(EngineLibrary::Load(Wide(kEngineFolder).c_str()), 1u);
+    ASSERT_EQ(
+        EngineLibrary::Initialize(0, Wide(bases.Path()).c_str(), 5, 1, 1, -1, IgnoreEvent, 0, 1),
+        kExportSucceeded);
+    std::promise<void> entered;
+    std::future<ExportResult> scan = std::async(std::launch::async, [&] {
+        int32_t result = -1;
+        const std::u16string path = Wide(slow.string());
+        entered.set_value();
+        return EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, nullptr, nullptr, &result);
+    });
+    entered.get_future().wait();
+    // The scan is inside once the engine has counted it.
+    const auto scansInFlight = QND_ENGINE_CONTROL(StandInEngine_ScansInFlight);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (scansInFlight() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(scansInFlight(), 1u);
+    EngineLibrary::CloseCalls();
+    uint32_t high = 0, low = 0;
+    EXPECT_EQ(EngineLibrary::GetVersion(&high, &low), kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::CallsInFlight(), 1u);
+    EXPECT_EQ(EngineLibrary::Unload(), 0u);
+    EXPECT_TRUE(IsLoaded(kEngineFile));
+    // The shutdown passes the closed gate and ends the scan inside.
+    EXPECT_EQ(EngineLibrary::Shutdown(), kExportSucceeded);
+    EXPECT_EQ(scan.get(), kExportSucceeded);
+    EXPECT_TRUE(EngineLibrary::WaitForCalls(std::chrono::seconds(20)));
+    EXPECT_EQ(EngineLibrary::Unload(), 1u);
+    EXPECT_FALSE(IsLoaded(kEngineFile));
 }
 
 }  // namespace

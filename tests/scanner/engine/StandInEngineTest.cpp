@@ -378,6 +378,27 @@ TEST_F(StandInEngineTest, ASynchronousScanWritesItsResultAndReportsThreatsDuring
     EXPECT_EQ(events[0].Thread, std::this_thread::get_id());
 }
 
+TEST_F(StandInEngineTest, ASynchronousScanMarkedForLateEventsSendsThemAgainAfterTheCall) {
+    ASSERT_EQ(Initialize(), kExportSucceeded);
+    const std::u16string path =
+        WriteScannedFile("late.eml", "QND-STANDIN-LATEEVENTS;QND-STANDIN-THREAT:2:4;");
+    int32_t result = -1;
+    int context = 0;
+    ASSERT_EQ(EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, &context, nullptr, &result),
+              kExportSucceeded);
+    EXPECT_EQ(result, kStandInResultInfected);
+    EXPECT_EQ(events_.EventsOf(&context).size(), 1u);
+    QND_ENGINE_CONTROL(StandInEngine_ReleaseLateEvents)();
+    ASSERT_TRUE(events_.WaitForResults(1));
+    const std::vector<RecordedEvent> events = events_.EventsOf(&context);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].Thread, std::this_thread::get_id());
+    EXPECT_EQ(events[1].Code, kEngineEventThreatFound);
+    EXPECT_NE(events[1].Thread, std::this_thread::get_id());
+    EXPECT_EQ(events[2].Code, kEngineEventScanResult);
+    EXPECT_EQ(events[2].Parameter1, static_cast<uintptr_t>(kStandInResultInfected));
+}
+
 TEST_F(StandInEngineTest, ACancelledScanEndsWithExactlyOneCanceledResult) {
     ASSERT_EQ(Initialize(), kExportSucceeded);
     uint32_t scanId = 0;

@@ -98,6 +98,11 @@ class Journal {
         return 0;
     }
 
+    void AnswerPolls(uint32_t pollAnswer) {
+        std::lock_guard lock(mutex_);
+        pollAnswer_ = pollAnswer;
+    }
+
     void Clear(uint32_t pollAnswer = 1) {
         std::lock_guard lock(mutex_);
         entries_.clear();
@@ -270,6 +275,16 @@ TEST_F(StandInUpdaterTest, ABlockedDownloadWaitsUntilReleased) {
     QND_UPDATER_CONTROL(StandInUpdater_ReleaseDownload)();
     EXPECT_EQ(run.get(), kExportSucceeded);
     EXPECT_EQ(ReadFile(Installed()), kBases);
+}
+
+TEST_F(StandInUpdaterTest, AHeldDownloadPollsAndStopsWhenAPollAnswersStop) {
+    QND_UPDATER_CONTROL(StandInUpdater_BlockDownload)(true);
+    std::future<ExportResult> run = std::async(std::launch::async, [this] { return Run(); });
+    ASSERT_TRUE(QND_UPDATER_CONTROL(StandInUpdater_WaitUntilBlocked)(10000));
+    journal_.AnswerPolls(0);
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(run.get(), kExportAborted);
+    EXPECT_FALSE(std::filesystem::exists(Installed()));
 }
 
 }  // namespace

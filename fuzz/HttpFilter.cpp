@@ -1,0 +1,51 @@
+// Server responses through the HTTP filter as the stand-in host's proxy plays them: any response
+// headers and body pieces end the connection in time, with the scans all finished.
+#include <cstdint>
+#include <string>
+
+#include "framework/util/TextConversion.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/InstalledComponent.h"
+#include "outside/host/EventManagementFake.h"
+#include "outside/host/HTTPFilterHostFake.h"
+#include "outside/host/HttpFilterDriver.h"
+#include "outside/host/SchemaFake.h"
+
+namespace {
+
+using qnd::fuzz::Check;
+
+struct Proxy {
+    qnd::HTTPFilterHostFake httpHost;
+    qnd::SchemaFake schema;
+    qnd::EventManagementFake events;
+    qnd::fuzz::InstalledComponent component{httpHost, schema, events};
+    qnd::HttpFilterDriver driver{httpHost};
+};
+
+qnd::HttpExchange ExchangeFrom(qnd::fuzz::FuzzInput& input) {
+    qnd::HttpExchange exchange;
+    exchange.url = u"http://www.example.test/file.bin";
+    // Final answers only: after an interim one the proxy waits for the next.
+    exchange.status = 200 + input.Byte() % 4 * 100 + input.Byte() % 8;
+    for (uint8_t fields = input.Byte() % 8; fields > 0; --fields) {
+        const std::u16string name = qnd::Utf8ToWide(input.ShortPiece());
+        exchange.responseHeaders.Add(name, qnd::Utf8ToWide(input.ShortPiece()));
+    }
+    exchange.bodyWithHeaders = input.ShortPiece();
+    while (!input.Empty()) {
+        exchange.responseBody.emplace_back(input.Bytes(input.Word() % 16384 + 1));
+    }
+    return exchange;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
+    static Proxy proxy;
+    qnd::fuzz::FuzzInput input(data, size);
+    const auto id = proxy.driver.Open(ExchangeFrom(input));
+    Check(proxy.driver.WaitClosed(id), "the connection ends");
+    return 0;
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs each for a while.
+#   scripts/fuzz.sh [--time SECONDS] [--jobs N] [TARGET...]
+# --time is per target (default 20), --jobs how many targets run at once (default 1); without
+# names every target runs. Any crash, leak, sanitizer report or time-out fails the run, and the
+# input that caused it is printed with the command that replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=20
+jobs=1
+targets=()
+while (($#)); do
+    case $1 in
+        --time) seconds=$2; shift 2 ;;
+        --jobs) jobs=$2; shift 2 ;;
+        *) targets+=("$1"); shift ;;
+    esac
+done
+
+if ! command -v clang++ >/dev/null; then
+    echo "clang is missing: scripts/test.sh installs what the builds need"
+    exit 1
+fi
+build_dir=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQND_FUZZ=ON >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" --target qnd_fuzz_all
+
+if ((${#targets[@]} == 0)); then
+    for source in fuzz/*.cpp; do
+        name=${source##*/}
+        name=${name%.cpp}
+        [[ -x $build_dir/fuzz/fuzz_$name ]] && targets+=("$name")
+    done
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# One target: new inputs go to its corpus in the build folder, the kept seeds are read too.
+run_target() {
+    local name=$1
+    local corpus=$build_dir/corpus/$name findings=$build_dir/findings/$name
+    rm -rf "$findings"
+    mkdir -p "$corpus" "$findings"
+    # A target may give libFuzzer flags of its own in fuzz/<name>.flags. Those that run the
+    # stand-in host's threads turn off the check for leaks after each input: LeakSanitizer's
+    # stop-the-world pass crashes now and then among many threads (a fault of the run-time).
+    local flags=()
+    [[ -f fuzz/$name.flags ]] && read -r -a flags <"fuzz/$name.flags"
+    local seeds=()
+    for folder in fuzz/corpus/"$name" "$build_dir"/seeds/"$name"; do
+        [[ -d $folder ]] && seeds+=("$folder")
+    done
+    if "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 \
+        -artifact_prefix="$findings/" -print_final_stats=1 "${flags[@]}" "$corpus" "${seeds[@]}" \
+        >"$build_dir/fuzz-$name.log" 2>&1; then
+        echo "fuzz $name: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
+            "$build_dir/fuzz-$name.log" | grep -o '[0-9]*$' || echo '?') runs)"
+        return 0
+    fi
+    echo "fuzz $name: FAILED; the end of $build_dir/fuzz-$name.log:"
+    tail -n 40 "$build_dir/fuzz-$name.log"
+    for input in "$findings"/*; do
+        [[ -f $input ]] || continue
+        echo "reproducer: $input"
+        echo "  replay:   $build_dir/fuzz/fuzz_$name $input"
+        echo "  keep:     cp $input fuzz/regressions/$name/"
+    done
+    return 1
+}
+
+failed=0
+running=0
+for name in "${targets[@]}"; do
+    if ((running >= jobs)); then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    run_target "$name" >"$build_dir/fuzz-$name.report" &
+    running=$((running + 1))
+done
+while ((running > 0)); do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+for name in "${targets[@]}"; do
+    cat "$build_dir/fuzz-$name.report"
+done
+exit $failed
