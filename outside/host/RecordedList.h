@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,7 +32,7 @@ class RecordedList {
         std::vector<std::pair<uint64_t, Item>> ordered;
         {
             const std::lock_guard lock(mutex_);
-            for (const auto& part : parts_) {
+            for (const auto& [thread, part] : parts_) {
                 const std::lock_guard partLock(part->mutex);
                 ordered.insert(ordered.end(), part->items.begin(), part->items.end());
             }
@@ -50,20 +52,37 @@ class RecordedList {
         std::vector<std::pair<uint64_t, Item>> items;
     };
 
+    // The thread's cache is plain data, so it still works in destructors that run after the
+    // thread's own objects are gone; a miss finds the thread's part in the list.
     Part& PartOfThisThread() {
-        thread_local std::unordered_map<uint64_t, Part*> cached;
-        Part*& part = cached[id_];
-        if (part == nullptr) {
-            const std::lock_guard lock(mutex_);
-            part = parts_.emplace_back(std::make_unique<Part>()).get();
+        struct Cached {
+            uint64_t id;
+            Part* part;
+        };
+        thread_local Cached cached[8];
+        thread_local size_t nextSlot = 0;
+        for (const Cached& entry : cached) {
+            if (entry.id == id_) {
+                return *entry.part;
+            }
         }
+        Part* part = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            std::unique_ptr<Part>& owned = parts_[std::this_thread::get_id()];
+            if (!owned) {
+                owned = std::make_unique<Part>();
+            }
+            part = owned.get();
+        }
+        cached[nextSlot++ % std::size(cached)] = {id_, part};
         return *part;
     }
 
     const uint64_t id_ = nextRecordedListId.fetch_add(1);
     std::atomic<uint64_t> nextOrder_{0};
     mutable std::mutex mutex_;  // guards the list of parts
-    std::vector<std::unique_ptr<Part>> parts_;
+    std::map<std::thread::id, std::unique_ptr<Part>> parts_;
 };
 
 }  // namespace qnd
