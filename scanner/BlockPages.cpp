@@ -12,8 +12,8 @@
 #include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/BlockPageName.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/BlockPageName.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
 namespace {

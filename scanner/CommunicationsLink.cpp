@@ -9,7 +9,7 @@
 #include "platform/WideChar.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -10,7 +10,7 @@
 #include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
 

@@ -5,7 +5,7 @@
 #include "framework/host/ConsoleConnections.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
 

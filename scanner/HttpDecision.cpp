@@ -7,7 +7,7 @@
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanResultRecord.h"
 #include "scanner/ScriptEvents.h"
-#include "scanner/records/BlockPageName.h"
+#include "protocol/BlockPageName.h"
 
 namespace qnd {
 namespace {

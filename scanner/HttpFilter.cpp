@@ -8,7 +8,7 @@
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

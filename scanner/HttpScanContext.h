@@ -13,8 +13,8 @@
 #include "scanner/ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanJob.h"
-#include "scanner/engine/ExportResult.h"
-#include "scanner/records/HttpSettings.h"
+#include "interfaces/engine/ExportResult.h"
+#include "protocol/HttpSettings.h"
 
 namespace qnd {
 

@@ -12,7 +12,7 @@
 #include "scanner/InterfaceDispatch.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/UpdateRegistration.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -7,7 +7,7 @@
 #include "scanner/FilterCallbacks.h"
 #include "scanner/Pop3ScanContext.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -10,9 +10,9 @@
 #include "scanner/ScanPlugin.h"
 #include "scanner/UpdaterJournal.h"
 #include "scanner/UpdaterRunSettings.h"
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 #include "scanner/engine/UpdaterLibrary.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

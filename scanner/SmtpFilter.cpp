@@ -7,7 +7,7 @@
 #include "scanner/FilterCallbacks.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/SmtpScanContext.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

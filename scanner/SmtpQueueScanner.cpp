@@ -7,7 +7,7 @@
 #include "framework/host/SMTPQueueHost.h"
 #include "scanner/MailQueueScanContext.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

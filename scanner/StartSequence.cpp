@@ -18,8 +18,8 @@
 #include "scanner/ScriptEvents.h"
 #include "scanner/SmtpFilter.h"
 #include "scanner/SmtpQueueScanner.h"
-#include "scanner/records/ComponentIdentity.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ComponentIdentity.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

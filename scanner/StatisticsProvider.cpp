@@ -7,8 +7,8 @@
 #include "framework/host/StatisticsRegistration.h"
 #include "platform/WideChar.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
-#include "scanner/records/SystemTimeForm.h"
+#include "protocol/ComponentIdentity.h"
+#include "protocol/SystemTimeForm.h"
 
 namespace qnd {
 namespace {

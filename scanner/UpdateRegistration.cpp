@@ -8,7 +8,7 @@
 #include "framework/host/Update.h"
 #include "framework/util/ModuleInfo.h"
 #include "scanner/PluginEntry.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

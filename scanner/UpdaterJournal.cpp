@@ -6,7 +6,7 @@
 #include "framework/host/LogFormat.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

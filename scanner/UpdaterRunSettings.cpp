@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ProxySettings.h"
+#include "protocol/ProxySettings.h"
 
 namespace qnd {
 namespace {

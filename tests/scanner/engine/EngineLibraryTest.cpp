@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "outside/engine/StandInEngine.h"
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 #include "tests/scanner/engine/StandInFixture.h"
 
 namespace qnd {
