@@ -40,15 +40,18 @@ File File::Open(const std::string& nativePath, const FileOptions& options) {
     if (options.writeThrough) {
         flags |= O_DSYNC;
     }
-    File file(::open(nativePath.c_str(), flags, 0600));
+    // Opening a named pipe for reading would wait for a writer; only regular files are files
+    // here, and they then read and write blocking.
+    File file(::open(nativePath.c_str(), flags | O_NONBLOCK, 0600));
     if (!file.IsOpen()) {
         file.lastError_ = errno;
         return file;
     }
     struct stat status {};
-    if (::fstat(file.descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (::fstat(file.descriptor_, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::fcntl(file.descriptor_, F_SETFL, ::fcntl(file.descriptor_, F_GETFL) & ~O_NONBLOCK) != 0) {
         file.Close();
-        file.lastError_ = EISDIR;
+        file.lastError_ = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return file;
     }
     if (options.sequentialScan) {

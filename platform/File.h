@@ -29,8 +29,9 @@ class File {
     File& operator=(const File&) = delete;
     ~File();
 
-    // Opens a native (UTF-8, "/"-separated) path; the result is not open on failure, and
-    // LastError() then holds the errno value.
+    // Opens a native (UTF-8, "/"-separated) path of a regular file, never waiting for a named
+    // pipe's writer; the result is not open on failure, and LastError() then holds the errno
+    // value (EISDIR for a folder, EINVAL for anything else that is not a regular file).
     static File Open(const std::string& nativePath, const FileOptions& options);
 
     bool IsOpen() const { return descriptor_ >= 0; }

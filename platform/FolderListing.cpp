@@ -23,7 +23,7 @@ bool ListFolder(const std::string& nativeFolder, std::vector<FolderEntry>& entri
         if (::fstatat(::dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;  // removed while we looked
         }
-        entries.push_back({name, S_ISDIR(status.st_mode),
+        entries.push_back({name, S_ISDIR(status.st_mode), S_ISLNK(status.st_mode),
                            S_ISREG(status.st_mode) ? uint64_t(status.st_size) : 0});
     }
     return true;

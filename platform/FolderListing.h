@@ -11,7 +11,8 @@ struct FolderEntry {
     std::string name;
     // A symbolic link is never a folder here, so walking a tree never leaves it through one.
     bool isFolder = false;
-    uint64_t size = 0;
+    bool isLink = false;
+    uint64_t size = 0;  // of a regular file
 };
 
 // Every entry of a native folder except "." and "..", in the order the system gives them;

@@ -213,13 +213,14 @@ class Registry {
         return kRegistrySuccess;
     }
 
+    bool IsHandle(RegistryKey key) const { return IsRoot(key) || open_.count(key) != 0; }
+
   private:
     Registry() : file_(DefaultRegistryFile()) {}
 
     static bool IsRoot(RegistryKey key) {
         return key == &classesRoot || key == &currentUser || key == &localMachine;
     }
-    bool IsHandle(RegistryKey key) const { return IsRoot(key) || open_.count(key) != 0; }
 
     int32_t Load() {
         if (loaded_) {
@@ -396,6 +397,20 @@ int32_t RegistryDeleteKey(RegistryKey parent, std::u16string_view subkey) {
         above->keys.erase(found);
         return registry.Save();
     });
+}
+
+bool RegistryKeyIsWithin(RegistryKey key, std::u16string_view subkey, RegistryKey ancestor) {
+    Registry& registry = Registry::Instance();
+    std::lock_guard lock(registry.mutex);
+    if (!registry.IsHandle(key) || !registry.IsHandle(ancestor)) {
+        return false;
+    }
+    const std::vector<std::u16string> path = ChildPath(key, subkey);
+    const std::vector<std::u16string>& top = ancestor->path;
+    return path.size() >= top.size() &&
+           std::equal(
+               top.begin(), top.end(), path.begin(),
+               [](const std::u16string& a, const std::u16string& b) { return EqualsNoCase(a, b); });
 }
 
 int32_t RegistryQueryValue(RegistryKey key, std::u16string_view name, uint32_t* type, void* data,

@@ -48,6 +48,9 @@ int32_t RegistryCreateKey(RegistryKey parent, std::u16string_view subkey, Regist
 int32_t RegistryCloseKey(RegistryKey key);
 // Fails with kRegistryAccessDenied while the subkey has subkeys of its own.
 int32_t RegistryDeleteKey(RegistryKey parent, std::u16string_view subkey);
+// Whether the key at subkey below key, existing or not, is the ancestor or lies below it;
+// false when either handle is invalid.
+bool RegistryKeyIsWithin(RegistryKey key, std::u16string_view subkey, RegistryKey ancestor);
 
 // As RegQueryValueExW: type and data may be null; size is the data buffer's size in bytes and
 // comes back as the value's size, also with kRegistryMoreData when the buffer is too small.

@@ -67,8 +67,7 @@ bool ComputeFileMd5(std::u16string_view path, uint8_t (&digest)[16]) {
         }
         Md5Update(context, chunk.data(), static_cast<uint32_t>(done));
     }
-    Md5Final(digest, context);
-    return true;
+    return Md5Final(digest, context);
 }
 
 uint64_t GetFileSizeByPath(std::u16string_view path) {

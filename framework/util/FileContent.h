@@ -11,7 +11,8 @@ namespace qnd {
 // The first count bytes of the file, fewer when it is shorter; a negative count reads it all.
 // Nothing when it does not open for reading or a read fails.
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::u16string_view path, int64_t count);
-// True when the whole file was read and its MD5 digest written.
+// True when the whole file was read and its MD5 digest written; false also when the digest
+// cannot be computed.
 bool ComputeFileMd5(std::u16string_view path, uint8_t (&digest)[16]);
 // 0 when the file does not open for reading.
 uint64_t GetFileSizeByPath(std::u16string_view path);

@@ -28,6 +28,9 @@ namespace {
 
 constexpr size_t kMaxMessageLength = 2000;
 
+// Taken when the module is loaded, which for the components is when the host starts them.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
 // A failure described by its own text.
 struct DownloadFailure {
     std::u16string message;
@@ -52,7 +55,7 @@ std::string HeaderLine(const char16_t* name, const std::u16string& value) {
 
 }  // namespace
 
-// The ".part" file, open for writing and locked against a second downloader of the same target.
+// The ".part" file, open for writing.
 class FileDownloader::PartialFile {
   public:
     // Raises SystemError.
@@ -62,9 +65,18 @@ class FileDownloader::PartialFile {
         if (!file_.IsOpen()) {
             throw SystemError(file_.LastError());
         }
-        if (flock(file_.Descriptor(), LOCK_EX | LOCK_NB) != 0) {
+    }
+
+    // Locks the file against a second downloader of the same target; false when one holds it.
+    // Raises SystemError.
+    bool Lock() {
+        if (flock(file_.Descriptor(), LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK) {
             throw SystemError(errno);
         }
+        return false;
     }
 
     uint64_t Length() {
@@ -101,6 +113,10 @@ class FileDownloader::PartialFile {
 };
 
 void FileDownloader::NoLog(const char16_t*, int32_t, const char16_t*, ...) {}
+
+std::chrono::steady_clock::duration FileDownloader::TimeSinceProcessStart() {
+    return std::chrono::steady_clock::now() - kProcessStart;
+}
 
 FileDownloader::FileDownloader(const std::u16string& name, FileDownloadListener* listener,
                                const std::u16string& targetPath, const std::u16string& url,
@@ -236,11 +252,7 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
         throw InternetError(kInternetInvalidUrl);
     }
     const int schemeIndex = parts->scheme == "https" ? 1 : 0;
-    std::u16string proxy;
-    if (!proxyServers_[schemeIndex].empty()) {
-        FormatStringW(proxy, u"%s:%d", proxyServers_[schemeIndex].c_str(),
-                      proxyPorts_[schemeIndex]);
-    }
+    const std::u16string proxy = ProxyText(schemeIndex);
     const std::u16string server = Utf8ToWide(parts->host);
     Log(3, u"FileDownloader::DownloadFromUrl URL=[%s] SERVER=[%s] PORT=[%d] PROXY=[%s]",
         url.c_str(), server.c_str(), parts->port, proxy.c_str());
@@ -254,22 +266,40 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
         std::remove(ToNativePath(partialPath).c_str());
         file.emplace(partialPath);
     }
+    // The other download's file is neither deleted nor written.
+    if (!file->Lock()) {
+        std::u16string message;
+        FormatStringW(message, u"The file %s is being written by another download",
+                      partialPath.c_str());
+        throw DownloadFailure{message};
+    }
     const uint64_t offset = resume_ ? file->SeekToEnd() : 0;
     if (offset == 0) {
         file->Empty();
     }
-    if (!Fetch(url, proxy, partialPath, *file, offset)) {
+    if (!Fetch(url, partialPath, *file, offset)) {
         file->Empty();
-        Fetch(url, proxy, partialPath, *file, 0);
+        Fetch(url, partialPath, *file, 0);
     }
 }
 
-bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& proxy,
-                           const std::u16string& partialPath, PartialFile& file, uint64_t offset) {
+// Empty when no proxy is named for the scheme.
+std::u16string FileDownloader::ProxyText(int schemeIndex) const {
+    std::u16string proxy;
+    if (!proxyServers_[schemeIndex].empty()) {
+        FormatStringW(proxy, u"%s:%d", proxyServers_[schemeIndex].c_str(),
+                      proxyPorts_[schemeIndex]);
+    }
+    return proxy;
+}
+
+bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& partialPath,
+                           PartialFile& file, uint64_t offset) {
     HttpRequest request;
     request.url = WideToUtf8(url);
     request.userAgent = WideToUtf8(name_);
-    request.proxy = WideToUtf8(proxy);
+    request.httpProxy = WideToUtf8(ProxyText(0));
+    request.httpsProxy = WideToUtf8(ProxyText(1));
     request.proxyUser = WideToUtf8(proxyUser_);
     request.proxyPassword = WideToUtf8(proxyPassword_);
     SystemTime partialTime;
@@ -303,7 +333,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& prox
     uint64_t total = 0;
     uint64_t downloaded = 0;
     SystemTime lastModified;
-    auto lastReport = std::chrono::steady_clock::time_point();
+    auto lastReport = std::chrono::steady_clock::duration::zero();
     const auto interval = std::chrono::milliseconds(progressIntervalMs_);
     const auto onHead = [&] {
         verdict = CheckResponse(transfer, file, offset, url, total, lastModified);
@@ -313,7 +343,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& prox
     const auto onBody = [&](const char* data, size_t size) {
         file.Write(data, size);
         downloaded += size;
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = clock_();
         if (now - lastReport > interval) {
             if (!stop_) {
                 listener_->OnProgress(downloaded);

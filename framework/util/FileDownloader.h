@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <mutex>
@@ -24,6 +25,10 @@ class FileDownloader {
     using LogCallback = void (*)(const char16_t* instanceId, int32_t level, const char16_t* format,
                                  ...);
     static void NoLog(const char16_t* instanceId, int32_t level, const char16_t* format, ...);
+    // The clock of the progress reports: the first comes once the clock is one interval past 0.
+    using Clock = std::chrono::steady_clock::duration (*)();
+    // Since the process started, so a machine's uptime never decides when reports begin.
+    static std::chrono::steady_clock::duration TimeSinceProcessStart();
 
     // The name is sent as the user agent; the listener is not owned and must outlive the object.
     FileDownloader(const std::u16string& name, FileDownloadListener* listener,
@@ -46,6 +51,7 @@ class FileDownloader {
     void SetProxyServer(const char16_t* server, int32_t port, int32_t schemeIndex);
     void SetProxyCredentials(const std::u16string& user, const std::u16string& password);
     void SetLogCallback(LogCallback log) { log_ = log; }
+    void SetClock(Clock clock) { clock_ = clock; }
 
   private:
     class PartialFile;
@@ -54,8 +60,9 @@ class FileDownloader {
     void ThreadProc(std::promise<void> started);
     void DownloadFromUrl(const std::u16string& url);
     // False when the server's answer does not continue the partial file and it must start over.
-    bool Fetch(const std::u16string& url, const std::u16string& proxy,
-               const std::u16string& partialPath, PartialFile& file, uint64_t offset);
+    bool Fetch(const std::u16string& url, const std::u16string& partialPath, PartialFile& file,
+               uint64_t offset);
+    std::u16string ProxyText(int schemeIndex) const;
     Verdict CheckResponse(const HttpTransfer& transfer, PartialFile& file, uint64_t& offset,
                           const std::u16string& url, uint64_t& total, SystemTime& lastModified);
     uint64_t FinishPartialFile(PartialFile& file, const std::u16string& partialPath,
@@ -78,6 +85,7 @@ class FileDownloader {
     std::u16string proxyUser_;
     std::u16string proxyPassword_;
     LogCallback log_ = &NoLog;
+    Clock clock_ = &TimeSinceProcessStart;
     std::mutex sessionMutex_;
     HttpTransfer* session_ = nullptr;  // the running exchange, woken by Stop
     std::u16string instanceId_;

@@ -5,13 +5,17 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/util/FolderSearch.h"
 #include "framework/util/NativePath.h"
 #include "framework/util/PathChecks.h"
 #include "framework/util/PathText.h"
 #include "framework/util/StringFormat.h"
+#include "framework/util/TextConversion.h"
+#include "framework/util/TextMatch.h"
 #include "platform/FileProperties.h"
 #include "platform/FolderListing.h"
 
@@ -21,22 +25,72 @@ namespace {
 
 constexpr uint32_t kDefaultClusterSize = 4096;
 
+// A listed name is appended to the system's path as it is: a name holding "\\" is one name.
+std::string NativeChild(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + '/' + name;
+}
+
+// A path of a copy both as the components' text, for messages, and as the system's path.
+struct TreePath {
+    std::u16string text;
+    std::string native;
+
+    TreePath Child(const std::string& name) const {
+        return {JoinPath(text, Utf8ToWide(name)), NativeChild(native, name)};
+    }
+};
+
 // True when the folder was made or something of that name is there already.
 bool MakeFolder(std::u16string_view path) {
     return ::mkdir(ToNativePath(path).c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-void DeleteFile(const std::u16string& path, bool clearAttributes) {
-    const std::string native = ToNativePath(path);
-    if (clearAttributes) {
+// True when the folder was made or is there already as a folder, not a link to one.
+bool MakeChildFolder(const std::string& native) {
+    return ::mkdir(native.c_str(), 0777) == 0 || (errno == EEXIST && IsFolderNotLink(native));
+}
+
+// Nothing for a folder that cannot be read.
+std::optional<std::vector<FolderEntry>> EntriesOf(const std::string& native) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(native, entries)) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+// A link's own attributes are not its target's, so only regular files are made writable.
+void DeleteEntry(const std::string& native, const FolderEntry& entry, bool clearAttributes) {
+    if (clearAttributes && !entry.isLink) {
         WriteFileAttributes(native, kFileAttributeNormal);
     }
     ::unlink(native.c_str());
 }
 
-// No matches for a folder that cannot be read.
-std::vector<FolderMatch> MatchesIn(std::u16string_view folder, std::u16string_view pattern) {
-    return SearchFolder(folder, pattern).value_or(std::vector<FolderMatch>());
+bool DeleteTree(const std::string& native);
+
+void DeleteMatches(const std::string& folder, std::u16string_view pattern, bool removeSubfolders,
+                   bool clearAttributes) {
+    for (const FolderEntry& entry : EntriesOf(folder).value_or(std::vector<FolderEntry>())) {
+        if (!FileNameMatches(Utf8ToWide(entry.name), pattern)) {
+            continue;
+        }
+        const std::string child = NativeChild(folder, entry.name);
+        if (!entry.isFolder) {
+            DeleteEntry(child, entry, clearAttributes);
+        } else if (removeSubfolders) {
+            DeleteTree(child);
+        }
+    }
+}
+
+bool DeleteTree(const std::string& native) {
+    if (!IsFolderNotLink(native)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    DeleteMatches(native, u"*", true, false);
+    return ::rmdir(native.c_str()) == 0;
 }
 
 // Hands a failure text to the callback; the copy ends whatever it answers.
@@ -45,6 +99,67 @@ bool ReportCopyFailure(void* context, FolderCopyCallback callback, const std::u1
         callback(context, 0, message.c_str());
     }
     return false;
+}
+
+bool ReportFolderFailure(void* context, FolderCopyCallback callback, const std::u16string& folder) {
+    std::u16string message;
+    FormatStringW(message, u"Failed to create folder %s (GetLastError: %d)", folder.c_str(), errno);
+    return ReportCopyFailure(context, callback, message);
+}
+
+// A link is copied as a link, so the copy never reaches what it points to.
+bool CopyEntry(const TreePath& from, const TreePath& to, const FolderEntry& entry, void* context,
+               FolderCopyCallback callback) {
+    std::error_code error;
+    if (entry.isLink) {
+        std::filesystem::copy_symlink(from.native, to.native, error);
+    } else {
+        std::filesystem::copy_file(from.native, to.native, error);
+    }
+    if (error) {
+        std::u16string message;
+        FormatStringW(message, u"Failed to copy file from %s to %s (GetLastError: %d)",
+                      from.text.c_str(), to.text.c_str(), error.value());
+        return ReportCopyFailure(context, callback, message);
+    }
+    return callback == nullptr || callback(context, entry.size, nullptr);
+}
+
+bool CopyEntries(const TreePath& source, const TreePath& target, void* context,
+                 FolderCopyCallback callback) {
+    const auto entries = EntriesOf(source.native);
+    if (!entries) {
+        return false;
+    }
+    for (const FolderEntry& entry : *entries) {
+        const TreePath from = source.Child(entry.name);
+        const TreePath to = target.Child(entry.name);
+        if (!entry.isFolder) {
+            if (!CopyEntry(from, to, entry, context, callback)) {
+                return false;
+            }
+        } else if (!MakeChildFolder(to.native)) {
+            return ReportFolderFailure(context, callback, to.text);
+        } else if (!CopyEntries(from, to, context, callback)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint64_t FolderSize(const std::string& folder, uint32_t clusterSize, uint64_t& onDiskTotal) {
+    uint64_t total = 0;
+    for (const FolderEntry& entry : EntriesOf(folder).value_or(std::vector<FolderEntry>())) {
+        if (entry.isFolder) {
+            total += FolderSize(NativeChild(folder, entry.name), clusterSize, onDiskTotal);
+            continue;
+        }
+        total += entry.size;
+        if (clusterSize != 0) {
+            onDiskTotal += RoundUpToCluster(clusterSize, entry.size);
+        }
+    }
+    return total;
 }
 
 }  // namespace
@@ -72,30 +187,13 @@ bool CreateFolderTree(std::u16string_view path) {
 }
 
 bool DeleteFolderTree(std::u16string_view folder) {
-    if (folder.empty()) {
-        return false;
-    }
-    const std::string native = ToNativePath(folder);
-    if (!IsFolderNotLink(native)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    DeleteFolderFiles(folder, u"*", true);
-    return ::rmdir(native.c_str()) == 0;
+    return !folder.empty() && DeleteTree(ToNativePath(folder));
 }
 
 void DeleteFolderFiles(std::u16string_view folder, std::u16string_view pattern,
                        bool removeSubfolders, bool clearAttributes) {
-    if (folder.empty()) {
-        return;
-    }
-    for (const FolderMatch& match : MatchesIn(folder, pattern)) {
-        const std::u16string child = JoinPath(folder, match.name);
-        if (!match.isFolder) {
-            DeleteFile(child, clearAttributes);
-        } else if (removeSubfolders) {
-            DeleteFolderTree(child);
-        }
+    if (!folder.empty()) {
+        DeleteMatches(ToNativePath(folder), pattern, removeSubfolders, clearAttributes);
     }
 }
 
@@ -104,40 +202,17 @@ bool CopyFolderTree(std::u16string_view source, std::u16string_view target, void
     if (source.empty() || target.empty()) {
         return false;
     }
-    std::u16string message;
+    const TreePath from{std::u16string(source), ToNativePath(source)};
+    const TreePath to{std::u16string(target), ToNativePath(target)};
     if (!CreateFolderTree(target)) {
-        FormatStringW(message, u"Failed to create folder %s (GetLastError: %d)",
-                      std::u16string(target).c_str(), errno);
-        return ReportCopyFailure(context, callback, message);
+        return ReportFolderFailure(context, callback, to.text);
     }
-    const auto entries = SearchFolder(source, u"*.*");
-    if (!entries) {
-        return false;
-    }
-    for (const FolderMatch& entry : *entries) {
-        const std::u16string from = JoinPath(source, entry.name);
-        const std::u16string to = JoinPath(target, entry.name);
-        if (entry.isFolder) {
-            if (!CopyFolderTree(from, to, context, callback)) {
-                return false;
-            }
-            continue;
-        }
-        std::error_code error;
-        if (!std::filesystem::copy_file(ToNativePath(from), ToNativePath(to), error)) {
-            FormatStringW(message, u"Failed to copy file from %s to %s (GetLastError: %d)",
-                          from.c_str(), to.c_str(), error.value());
-            return ReportCopyFailure(context, callback, message);
-        }
-        if (callback != nullptr && !callback(context, entry.size, nullptr)) {
-            return false;
-        }
-    }
-    return true;
+    return CopyEntries(from, to, context, callback);
 }
 
 bool FolderHasSubfolders(std::u16string_view folder) {
-    for (const FolderMatch& match : MatchesIn(folder, u"*.")) {
+    for (const FolderMatch& match :
+         SearchFolder(folder, u"*.").value_or(std::vector<FolderMatch>())) {
         if (match.isFolder) {
             return true;
         }
@@ -146,18 +221,7 @@ bool FolderHasSubfolders(std::u16string_view folder) {
 }
 
 uint64_t GetFolderSize(std::u16string_view folder, uint32_t clusterSize, uint64_t& onDiskTotal) {
-    uint64_t total = 0;
-    for (const FolderMatch& entry : MatchesIn(folder, u"*")) {
-        if (entry.isFolder) {
-            total += GetFolderSize(JoinPath(folder, entry.name), clusterSize, onDiskTotal);
-            continue;
-        }
-        total += entry.size;
-        if (clusterSize != 0) {
-            onDiskTotal += RoundUpToCluster(clusterSize, entry.size);
-        }
-    }
-    return total;
+    return FolderSize(ToNativePath(folder), clusterSize, onDiskTotal);
 }
 
 uint64_t GetFolderSizeOnDisk(std::u16string_view folder, uint64_t& onDiskTotal) {
@@ -169,9 +233,15 @@ uint32_t GetClusterSize(std::u16string_view path) {
     return AllocationUnitSize(ToNativePath(path));
 }
 
+// Saturates where the next multiple is past the largest size.
 uint64_t RoundUpToCluster(uint32_t clusterSize, uint64_t size) {
     const uint64_t cluster = clusterSize == 0 ? kDefaultClusterSize : clusterSize;
-    return (size + cluster - 1) / cluster * cluster;
+    const uint64_t remainder = size % cluster;
+    if (remainder == 0) {
+        return size;
+    }
+    const uint64_t step = cluster - remainder;
+    return size > UINT64_MAX - step ? UINT64_MAX : size + step;
 }
 
 }  // namespace qnd

@@ -1,4 +1,5 @@
-// Creating, deleting, copying and measuring folder trees. Child paths are joined with "\\".
+// Creating, deleting, copying and measuring folder trees. The names a folder lists are used as
+// they are (a name holding "\\" is one name), and symbolic links inside a tree are never followed.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,12 @@ bool CreateFolderTree(std::u16string_view path);
 // Deletes everything below the folder, then the folder; true when the folder itself went.
 // Symbolic links are deleted, never followed.
 bool DeleteFolderTree(std::u16string_view folder);
-// Deletes the files of the folder that match the pattern and, with removeSubfolders, the
-// matching subfolders with their trees. clearAttributes first makes each file writable.
+// Deletes the files and links of the folder that match the pattern and, with removeSubfolders,
+// the matching subfolders with their trees. clearAttributes first makes each file writable.
 void DeleteFolderFiles(std::u16string_view folder, std::u16string_view pattern,
                        bool removeSubfolders, bool clearAttributes = false);
-// Copies the tree below source into target, never over an existing file; false on an empty
-// argument, an unreadable source, a failure, or when the callback stops it.
+// Copies the tree below source into target, never over an existing file, and a link as a link;
+// false on an empty argument, an unreadable source, a failure, or when the callback stops it.
 bool CopyFolderTree(std::u16string_view source, std::u16string_view target, void* context,
                     FolderCopyCallback callback);
 // True when the folder holds a subfolder whose name has no dot.
@@ -34,7 +35,7 @@ uint64_t GetFolderSize(std::u16string_view folder, uint32_t clusterSize, uint64_
 uint64_t GetFolderSizeOnDisk(std::u16string_view folder, uint64_t& onDiskTotal);
 // The allocation unit of the volume that holds the path; 0 when it cannot be read.
 uint32_t GetClusterSize(std::u16string_view path);
-// Up to a multiple of the cluster size; a cluster size of 0 counts as 4096.
+// Up to a multiple of the cluster size, at most UINT64_MAX; a cluster size of 0 counts as 4096.
 uint64_t RoundUpToCluster(uint32_t clusterSize, uint64_t size);
 
 }  // namespace qnd

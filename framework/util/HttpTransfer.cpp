@@ -26,6 +26,38 @@ std::string UrlPart(CURLU* url, CURLUPart part, unsigned int flags) {
     return value;
 }
 
+uint32_t ErrorCodeFor(CURLcode result) {
+    switch (result) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return kInternetInvalidUrl;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return kInternetNameNotResolved;
+        case CURLE_COULDNT_CONNECT:
+            return kInternetCannotConnect;
+        case CURLE_OPERATION_TIMEDOUT:
+            return kInternetTimeout;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+            return kInternetConnectionAborted;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            return kInternetInvalidCertificateAuthority;
+        case CURLE_SSL_CONNECT_ERROR:
+            return kInternetSecureChannelError;
+        case CURLE_WEIRD_SERVER_REPLY:
+            return kInternetInvalidServerResponse;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return kInternetOperationCancelled;
+        default:
+            return kInternetInternalError;
+    }
+}
+
 }  // namespace
 
 std::optional<HttpUrl> ParseHttpUrl(const std::string& url) {
@@ -45,7 +77,7 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& url) {
     return parts;
 }
 
-HttpTransfer::HttpTransfer(const HttpRequest& request) {
+HttpTransfer::HttpTransfer(const HttpRequest& request) : request_(request) {
     InitialiseCurlOnce();
     easy_ = curl_easy_init();
     multi_ = curl_multi_init();
@@ -61,38 +93,41 @@ HttpTransfer::HttpTransfer(const HttpRequest& request) {
     }
     // The low-speed limit of one byte per interval is libcurl's form of a receive time-out.
     const long receiveTimeoutSeconds = (request.receiveTimeoutMs + 999) / 1000;
-    bool ok = curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_FILETIME, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, receiveTimeoutSeconds) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_USERAGENT, request.userAgent.c_str()) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WriteCallback) == CURLE_OK &&
-              curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK;
-    if (ok && !request.proxy.empty()) {
-        // A named proxy carries every request, whatever no_proxy says.
-        ok = curl_easy_setopt(easy_, CURLOPT_PROXY, request.proxy.c_str()) == CURLE_OK &&
-             curl_easy_setopt(easy_, CURLOPT_NOPROXY, "") == CURLE_OK;
-    }
-    if (ok && !request.proxy.empty() && !request.proxyUser.empty()) {
-        ok =
-            curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str()) == CURLE_OK &&
-            curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str()) ==
-                CURLE_OK &&
-            curl_easy_setopt(easy_, CURLOPT_PROXYAUTH, CURLAUTH_ANY) == CURLE_OK;
-    }
+    const bool ok =
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_FILETIME, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, receiveTimeoutSeconds) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_USERAGENT, request.userAgent.c_str()) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WriteCallback) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK && AimAt(request.url);
     if (!ok || curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
         throw InternetError(kInternetInternalError);
     }
+}
+
+// Sets the URL and the proxy named for its scheme; a named proxy carries the request whatever
+// no_proxy says.
+bool HttpTransfer::AimAt(const std::string& url) {
+    const std::optional<HttpUrl> parts = ParseHttpUrl(url);
+    const std::string& proxy =
+        parts && parts->scheme == "https" ? request_.httpsProxy : request_.httpProxy;
+    const char* named = proxy.empty() ? nullptr : proxy.c_str();
+    const bool credentials = named != nullptr && !request_.proxyUser.empty();
+    return curl_easy_setopt(easy_, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy_, CURLOPT_PROXY, named) == CURLE_OK &&
+           curl_easy_setopt(easy_, CURLOPT_NOPROXY, named != nullptr ? "" : nullptr) == CURLE_OK &&
+           curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME,
+                            credentials ? request_.proxyUser.c_str() : nullptr) == CURLE_OK &&
+           curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD,
+                            credentials ? request_.proxyPassword.c_str() : nullptr) == CURLE_OK &&
+           curl_easy_setopt(easy_, CURLOPT_PROXYAUTH, CURLAUTH_ANY) == CURLE_OK;
 }
 
 HttpTransfer::~HttpTransfer() {
@@ -108,29 +143,35 @@ HttpTransfer::Outcome HttpTransfer::Run(const HeadHandler& onHead, const BodySin
                                         const std::atomic<bool>& stop) {
     onHead_ = &onHead;
     onBody_ = &onBody;
-    int running = 1;
-    while (running != 0) {
-        if (stop) {
+    for (long redirects = 0;; ++redirects) {
+        if (!Perform(stop)) {
             return Outcome::Stopped;
         }
-        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+        if (handlerFailure_) {
+            std::rethrow_exception(handlerFailure_);
+        }
+        if (declined_) {
+            return Outcome::Declined;
+        }
+        int pending = 0;
+        const CURLMsg* message = curl_multi_info_read(multi_, &pending);
+        const CURLcode result = message != nullptr ? message->data.result : CURLE_RECV_ERROR;
+        if (result != CURLE_OK) {
+            throw InternetError(ErrorCodeFor(result));
+        }
+        const std::optional<std::string> next = RedirectTarget();
+        if (!next) {
+            break;
+        }
+        const std::optional<HttpUrl> parts = ParseHttpUrl(*next);
+        if (redirects == kMaxRedirects || !parts ||
+            (parts->scheme != "http" && parts->scheme != "https")) {
+            throw InternetError(kInternetRedirectFailed);
+        }
+        if (curl_multi_remove_handle(multi_, easy_) != CURLM_OK || !AimAt(*next) ||
+            curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
             throw InternetError(kInternetInternalError);
         }
-        if (running != 0 && curl_multi_poll(multi_, nullptr, 0, kStopPollMs, nullptr) != CURLM_OK) {
-            throw InternetError(kInternetInternalError);
-        }
-    }
-    if (handlerFailure_) {
-        std::rethrow_exception(handlerFailure_);
-    }
-    if (declined_) {
-        return Outcome::Declined;
-    }
-    int pending = 0;
-    const CURLMsg* message = curl_multi_info_read(multi_, &pending);
-    const CURLcode result = message != nullptr ? message->data.result : CURLE_RECV_ERROR;
-    if (result != CURLE_OK) {
-        throw InternetError(ErrorCodeFor(result));
     }
     // A response without a body reaches the head handler only here.
     if (!headPassed_ && !PassHead()) {
@@ -140,6 +181,34 @@ HttpTransfer::Outcome HttpTransfer::Run(const HeadHandler& onHead, const BodySin
         return Outcome::Declined;
     }
     return Outcome::Finished;
+}
+
+bool HttpTransfer::Perform(const std::atomic<bool>& stop) {
+    int running = 1;
+    while (running != 0) {
+        if (stop) {
+            return false;
+        }
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            throw InternetError(kInternetInternalError);
+        }
+        if (running != 0 && curl_multi_poll(multi_, nullptr, 0, kStopPollMs, nullptr) != CURLM_OK) {
+            throw InternetError(kInternetInternalError);
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> HttpTransfer::RedirectTarget() const {
+    const long status = Status();
+    const bool redirect =
+        status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    char* url = nullptr;
+    if (!redirect || curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &url) != CURLE_OK ||
+        url == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(url);
 }
 
 void HttpTransfer::Wake() {
@@ -161,9 +230,10 @@ std::optional<uint64_t> HttpTransfer::ContentLength() const {
     return static_cast<uint64_t>(length);
 }
 
+// libcurl gives -1 for a missing or unreadable date; earlier dates than 1970 are negative.
 std::optional<time_t> HttpTransfer::LastModified() const {
     curl_off_t time = -1;
-    if (curl_easy_getinfo(easy_, CURLINFO_FILETIME_T, &time) != CURLE_OK || time < 0) {
+    if (curl_easy_getinfo(easy_, CURLINFO_FILETIME_T, &time) != CURLE_OK || time == -1) {
         return std::nullopt;
     }
     return static_cast<time_t>(time);
@@ -180,6 +250,9 @@ std::optional<std::string> HttpTransfer::Header(const char* name) const {
 size_t HttpTransfer::WriteCallback(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<HttpTransfer*>(self);
     const size_t bytes = size * count;
+    if (transfer->RedirectTarget()) {
+        return bytes;  // the body of a redirect is not the file
+    }
     if (!transfer->headPassed_ && !transfer->PassHead()) {
         return CURL_WRITEFUNC_ERROR;
     }
@@ -200,44 +273,6 @@ bool HttpTransfer::PassHead() {
         handlerFailure_ = std::current_exception();
     }
     return !declined_ && !handlerFailure_;
-}
-
-uint32_t HttpTransfer::ErrorCodeFor(CURLcode result) const {
-    switch (result) {
-        case CURLE_UNSUPPORTED_PROTOCOL: {
-            long redirects = 0;
-            curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &redirects);
-            return redirects > 0 ? kInternetRedirectFailed : kInternetInvalidUrl;
-        }
-        case CURLE_URL_MALFORMAT:
-            return kInternetInvalidUrl;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            return kInternetNameNotResolved;
-        case CURLE_COULDNT_CONNECT:
-            return kInternetCannotConnect;
-        case CURLE_OPERATION_TIMEDOUT:
-            return kInternetTimeout;
-        case CURLE_PARTIAL_FILE:
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR:
-        case CURLE_GOT_NOTHING:
-            return kInternetConnectionAborted;
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_CERTPROBLEM:
-            return kInternetInvalidCertificateAuthority;
-        case CURLE_SSL_CONNECT_ERROR:
-            return kInternetSecureChannelError;
-        case CURLE_TOO_MANY_REDIRECTS:
-            return kInternetRedirectFailed;
-        case CURLE_WEIRD_SERVER_REPLY:
-            return kInternetInvalidServerResponse;
-        case CURLE_ABORTED_BY_CALLBACK:
-            return kInternetOperationCancelled;
-        default:
-            return kInternetInternalError;
-    }
 }
 
 }  // namespace qnd

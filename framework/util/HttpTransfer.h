@@ -1,5 +1,6 @@
 // One HTTP or HTTPS GET through libcurl, run on the calling thread until it ends or is stopped.
-// Only http and https are spoken, also after redirects, and certificates are verified.
+// Only http and https are spoken, also after redirects, which are followed here so that each
+// request goes through the proxy of its own scheme; certificates are verified.
 #pragma once
 
 #include <curl/curl.h>
@@ -28,8 +29,11 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& url);
 struct HttpRequest {
     std::string url;
     std::string userAgent;
-    // "host:port"; empty leaves the proxy to the environment (http_proxy, https_proxy, no_proxy).
-    std::string proxy;
+    // "host:port" for the requests to http and to https URLs, chosen anew for the URL of every
+    // redirect; empty leaves the proxy to the environment (http_proxy, https_proxy, no_proxy).
+    // The credentials go only to a proxy named here.
+    std::string httpProxy;
+    std::string httpsProxy;
     std::string proxyUser;
     std::string proxyPassword;
     std::vector<std::string> headers;  // "Name: value"
@@ -67,9 +71,14 @@ class HttpTransfer {
 
   private:
     static size_t WriteCallback(char* data, size_t size, size_t count, void* self);
+    bool AimAt(const std::string& url);
+    // False when stopped.
+    bool Perform(const std::atomic<bool>& stop);
+    // The URL the current response sends the request on to; nothing when it is no redirect.
+    std::optional<std::string> RedirectTarget() const;
     bool PassHead();
-    uint32_t ErrorCodeFor(CURLcode result) const;
 
+    HttpRequest request_;
     CURL* easy_ = nullptr;
     CURLM* multi_ = nullptr;
     curl_slist* headerList_ = nullptr;

@@ -31,14 +31,18 @@ void Md5Update(Md5Context& context, const void* bytes, uint32_t count) {
     }
 }
 
-void Md5Final(uint8_t (&digest)[16], Md5Context& context) {
+bool Md5Final(uint8_t (&digest)[16], Md5Context& context) {
     auto& state = *context.state_;
-    std::fill(std::begin(digest), std::end(digest), uint8_t{0});
+    bool finished = false;
     if (state.started) {
-        EVP_DigestFinal_ex(state.digest.get(), digest, nullptr);
+        finished = EVP_DigestFinal_ex(state.digest.get(), digest, nullptr) == 1;
         EVP_MD_CTX_reset(state.digest.get());
     }
+    if (!finished) {
+        std::fill(std::begin(digest), std::end(digest), uint8_t{0});
+    }
     state.started = false;
+    return finished;
 }
 
 int HmacMd5(const void* text, size_t textLength, const void* key, size_t keyLength,

@@ -19,15 +19,16 @@ class Md5Context {
   private:
     friend void Md5Init(Md5Context& context);
     friend void Md5Update(Md5Context& context, const void* bytes, uint32_t count);
-    friend void Md5Final(uint8_t (&digest)[16], Md5Context& context);
+    friend bool Md5Final(uint8_t (&digest)[16], Md5Context& context);
     struct State;
     std::unique_ptr<State> state_;
 };
 
 void Md5Init(Md5Context& context);
 void Md5Update(Md5Context& context, const void* bytes, uint32_t count);
-// Writes the digest (all zeros for a context that was not started) and clears the context.
-void Md5Final(uint8_t (&digest)[16], Md5Context& context);
+// Writes the digest and clears the context; false, with all zeros written, for a context that
+// was not started or whose digest failed on the way.
+bool Md5Final(uint8_t (&digest)[16], Md5Context& context);
 
 // A key longer than the 64-byte block is first replaced by its MD5 digest. Returns 0.
 int HmacMd5(const void* text, size_t textLength, const void* key, size_t keyLength,

@@ -176,7 +176,9 @@ int CopyKeyTree(RegistryKey sourceKey, const std::u16string& sourcePath, Registr
     if (RegistryOpenKey(sourceKey, sourcePath, &source) != kRegistrySuccess) {
         return 0;
     }
-    if (RegistryCreateKey(targetKey, targetPath, &target) != kRegistrySuccess) {
+    // A copy into its own tree would find its own copies among the subkeys and never end.
+    if (RegistryKeyIsWithin(targetKey, targetPath, source) ||
+        RegistryCreateKey(targetKey, targetPath, &target) != kRegistrySuccess) {
         RegistryCloseKey(source);
         return 0;
     }

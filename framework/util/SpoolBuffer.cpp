@@ -143,6 +143,9 @@ bool SpoolBuffer::OpenReadHandle() {
 
 bool SpoolBuffer::Attach(const std::u16string& path, AttachMode mode, bool deleteOnClose) {
     Close();
+    if (mode_ == Mode::File && path != path_) {
+        DeleteOwnFile();  // a spilled body is not left behind on disk
+    }
     memory_.Clear(true);
     path_ = path;
     mode_ = Mode::File;

@@ -124,11 +124,64 @@ std::basic_string<CharT> Widen(const std::string& ascii) {
     return std::basic_string<CharT>(ascii.begin(), ascii.end());
 }
 
+bool IsContinuation(char unit) {
+    return (static_cast<unsigned char>(unit) & 0xC0) == 0x80;
+}
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The units of the character at text[at]; reads no further than that character and stops at a
+// terminating zero.
+size_t CharacterLength(const char* text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t expected = lead >= 0xF5   ? 1
+                            : lead >= 0xF0 ? 4
+                            : lead >= 0xE0 ? 3
+                            : lead >= 0xC2 ? 2
+                                           : 1;
+    size_t length = 1;
+    while (length < expected && IsContinuation(text[at + length])) {
+        ++length;
+    }
+    return length;
+}
+
+size_t CharacterLength(const char16_t* text, size_t at) {
+    return IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]) ? 2 : 1;
+}
+
+// The units of the first count characters of a zero-terminated text, read no further.
+template <typename CharT>
+size_t PrefixLength(const CharT* text, size_t count) {
+    size_t units = 0;
+    for (size_t taken = 0; taken < count && text[units] != 0; ++taken) {
+        units += CharacterLength(text, units);
+    }
+    return units;
+}
+
+// Precision and width count characters, so a sequence is never cut and never counted twice.
+template <typename CharT>
+size_t CharacterCount(const std::basic_string<CharT>& text) {
+    size_t count = 0;
+    for (size_t units = 0; units < text.size(); ++count) {
+        units += CharacterLength(text.c_str(), units);
+    }
+    return count;
+}
+
 template <typename CharT>
 void AppendPadded(std::basic_string<CharT>& out, const std::basic_string<CharT>& item,
                   const ConversionSpec& spec) {
     const size_t width = static_cast<size_t>(spec.width);
-    const size_t padding = item.size() < width ? width - item.size() : 0;
+    const size_t length = CharacterCount(item);
+    const size_t padding = length < width ? width - length : 0;
     const CharT fill = spec.ZeroPad() ? CharT('0') : CharT(' ');
     if (spec.LeftAlign()) {
         out += item;
@@ -156,7 +209,8 @@ std::string CFormatSpec(const ConversionSpec& spec, std::string_view lengthModif
         cformat += std::to_string(spec.width);
     }
     if (spec.precision) {
-        cformat += "." + std::to_string(*spec.precision);
+        cformat += '.';
+        cformat += std::to_string(*spec.precision);
     }
     cformat += lengthModifier;
     cformat += spec.conversion;
@@ -224,26 +278,25 @@ std::basic_string<CharT> ToEngineText(std::string_view narrow) {
     }
 }
 
+// The precision cuts the converted text, so it counts characters whatever the argument's form.
 template <typename CharT>
 std::basic_string<CharT> FormatText(const ConversionSpec& spec, ArgCursor& args) {
     const size_t limit = spec.precision ? static_cast<size_t>(*spec.precision) : SIZE_MAX;
+    std::basic_string<CharT> text;
     if (ArgumentIsWide<CharT>(spec)) {
-        const auto* text = va_arg(args.ap, const char16_t*);
-        if (text == nullptr) {
-            return Widen<CharT>(std::string("(null)").substr(0, limit));
-        }
-        size_t length = 0;
-        while (length < limit && text[length] != 0) {
-            ++length;
-        }
-        const std::u16string_view view(text, length);
-        return ToEngineText<CharT>(view);
+        const auto* wide = va_arg(args.ap, const char16_t*);
+        text = wide == nullptr
+                   ? Widen<CharT>("(null)")
+                   : ToEngineText<CharT>(std::u16string_view(wide, PrefixLength(wide, limit)));
+    } else {
+        const auto* narrow = va_arg(args.ap, const char*);
+        text = narrow == nullptr
+                   ? Widen<CharT>("(null)")
+                   : ToEngineText<CharT>(std::string_view(narrow, PrefixLength(narrow, limit)));
     }
-    const auto* text = va_arg(args.ap, const char*);
-    if (text == nullptr) {
-        return Widen<CharT>(std::string("(null)").substr(0, limit));
-    }
-    return ToEngineText<CharT>(std::string_view(text, strnlen(text, limit)));
+    // Malformed input can convert to more characters than it was read as.
+    text.resize(PrefixLength(text.c_str(), limit));
+    return text;
 }
 
 template <typename CharT>

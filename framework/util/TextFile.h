@@ -7,7 +7,8 @@
 namespace qnd {
 
 // The raw bytes of the file JoinPath(folder, name), or of folder itself when no name is
-// given; empty when it cannot be opened, the bytes read so far when a read fails.
+// given; empty when it cannot be opened or is not a regular file (a named pipe never makes it
+// wait), the bytes read so far when a read fails.
 std::string ReadFileToString(std::u16string_view folder, std::u16string_view name = {});
 
 }  // namespace qnd

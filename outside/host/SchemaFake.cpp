@@ -1,8 +1,9 @@
 #include "outside/host/SchemaFake.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
+#include <string_view>
 
 #include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
@@ -35,18 +36,67 @@ bool IsTrueText(std::u16string_view text) {
     return EqualsNoCase(text, u"true") || std::strtod(WideToUtf8(text).c_str(), nullptr) != 0;
 }
 
+void SkipBlanks(std::string_view& rest) {
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) {
+        rest.remove_prefix(1);
+    }
+}
+
+bool Take(std::string_view& rest, std::string_view expected) {
+    if (!rest.starts_with(expected)) {
+        return false;
+    }
+    rest.remove_prefix(expected.size());
+    return true;
+}
+
+// Takes the two texts with blanks around and between them, or nothing when the first is absent.
+bool TakeJoined(std::string_view& rest, std::string_view first, std::string_view second) {
+    SkipBlanks(rest);
+    if (!Take(rest, first)) {
+        return true;
+    }
+    SkipBlanks(rest);
+    const bool taken = Take(rest, second);
+    SkipBlanks(rest);
+    return taken;
+}
+
+// Letters, digits and underscores from the start.
+std::string_view TakeWord(std::string_view& rest) {
+    size_t length = 0;
+    while (length < rest.size() &&
+           (std::isalnum(static_cast<unsigned char>(rest[length])) || rest[length] == '_')) {
+        ++length;
+    }
+    const std::string_view word = rest.substr(0, length);
+    rest.remove_prefix(length);
+    return word;
+}
+
 // The list name and the variable of `Data.GetList("NAME").Contains(Variable)`, the expression
 // standing alone or between empty quoted literals.
 bool ParseListTest(const std::u16string& expression, std::string& list, std::string& variable) {
-    static const std::regex form(
-        R"re(^\s*(""\s*\+\s*)?Data\.GetList\("([^"]*)"\)\.Contains\((\w+)\)(\s*\+\s*"")?\s*$)re");
-    std::smatch match;
     const std::string text = WideToUtf8(expression);
-    if (!std::regex_match(text, match, form)) {
+    std::string_view rest = text;
+    if (!TakeJoined(rest, "\"\"", "+") || !Take(rest, "Data.GetList(\"")) {
         return false;
     }
-    list = match[2];
-    variable = match[3];
+    const size_t quote = rest.find('"');
+    if (quote == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view name = rest.substr(0, quote);
+    rest.remove_prefix(quote);
+    if (!Take(rest, "\").Contains(")) {
+        return false;
+    }
+    const std::string_view word = TakeWord(rest);
+    if (word.empty() || !Take(rest, ")") || !TakeJoined(rest, "+", "\"\"") || !rest.empty()) {
+        return false;
+    }
+    list = name;
+    variable = word;
     return true;
 }
 

@@ -58,7 +58,7 @@ std::optional<std::string> Colour(std::string_view text) {
             case 7:
                 return std::string(text);
             case 9:
-                return "#" + std::string(text.substr(3));
+                return std::string("#").append(text.substr(3));
             default:
                 return std::nullopt;
         }
@@ -148,16 +148,17 @@ class Painter {
         const double right = r.x + r.width;
         const double bottom = r.y + r.height;
         const auto arc = [](double radius, double x, double y) {
-            return radius <= 0 ? "L" + Number(x) + "," + Number(y)
-                               : "A" + Number(radius) + "," + Number(radius) + " 0 0 1 " +
-                                     Number(x) + "," + Number(y);
+            const std::string to = Number(x) + "," + Number(y);
+            return radius <= 0 ? std::string("L").append(to)
+                               : std::string("A").append(Number(radius)) + "," + Number(radius) +
+                                     " 0 0 1 " + to;
         };
-        return "M" + Number(r.x + c.left) + "," + Number(r.y) + " L" + Number(right - c.top) + "," +
-               Number(r.y) + " " + arc(c.top, right, r.y + c.top) + " L" + Number(right) + "," +
-               Number(bottom - c.right) + " " + arc(c.right, right - c.right, bottom) + " L" +
-               Number(r.x + c.bottom) + "," + Number(bottom) + " " +
-               arc(c.bottom, r.x, bottom - c.bottom) + " L" + Number(r.x) + "," +
-               Number(r.y + c.left) + " " + arc(c.left, r.x + c.left, r.y) + " Z";
+        return std::string("M").append(Number(r.x + c.left)) + "," + Number(r.y) + " L" +
+               Number(right - c.top) + "," + Number(r.y) + " " + arc(c.top, right, r.y + c.top) +
+               " L" + Number(right) + "," + Number(bottom - c.right) + " " +
+               arc(c.right, right - c.right, bottom) + " L" + Number(r.x + c.bottom) + "," +
+               Number(bottom) + " " + arc(c.bottom, r.x, bottom - c.bottom) + " L" + Number(r.x) +
+               "," + Number(r.y + c.left) + " " + arc(c.left, r.x + c.left, r.y) + " Z";
     }
 
     void DrawBox(const Element& element, std::string& out) {

@@ -34,7 +34,9 @@ constexpr uint64_t kMebibyte = 1048576;
 
 std::u16string TextOf(const Write& write) {
     std::u16string text(write.data.size() / 2, u'\0');
-    std::memcpy(text.data(), write.data.data(), text.size() * 2);
+    if (!text.empty()) {
+        std::memcpy(text.data(), write.data.data(), text.size() * 2);
+    }
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/host/Schema.h"
+#include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 
@@ -64,6 +65,32 @@ TEST_F(SchemaFakeTest, EvaluatesListMembership) {
                        ValueType::kString, request),
               2u);
     EXPECT_EQ(request.result.AsString(), u"true");
+}
+
+TEST_F(SchemaFakeTest, OnlyTheListTestStandingAloneOrBetweenEmptyLiteralsIsEvaluated) {
+    struct Case {
+        const char16_t* expression;
+        bool evaluated;
+    };
+    const Case cases[] = {
+        {u" \"\" +\tData.GetList(\"NoScanSites\").Contains(Site) + \"\" ", true},
+        {u"Data.GetList(\"NoScanSites\").Contains(Site)+\"\"", true},
+        {u"Data.GetList(\"NoScanSites\").Contains(Site) + \"x\"", false},
+        {u"\"\" Data.GetList(\"NoScanSites\").Contains(Site)", false},
+        {u"Data.GetList(\"NoScanSites\" ).Contains(Site)", false},
+        {u"Data.GetList(\"NoScanSites\").Contains()", false},
+        {u"Data.GetList(\"NoScanSites\").Contains(Site-1)", false},
+        {u"Data.GetList(\"NoScanSites", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.expression));
+        SchemaEvaluationRequest request;
+        EXPECT_EQ(Evaluate(c.expression, u"Site", u"intranet", ValueType::kBool, request) != 2u,
+                  c.evaluated);
+        if (c.evaluated) {
+            EXPECT_EQ(request.result, Value::Bool(true));
+        }
+    }
 }
 
 TEST_F(SchemaFakeTest, FailedEvaluationsCarryTheHostsMessage) {

@@ -5,6 +5,7 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
@@ -374,26 +375,143 @@ TEST_F(FileDownloaderTest, StopEndsAStalledTransferPromptlyAndStartResumesIt) {
     EXPECT_EQ(server_.Requests().at(1).Header("range"), "bytes=1000-");
 }
 
-TEST_F(FileDownloaderTest, ReportsProgressAtTheInterval) {
+// The progress clock of a test: it reads fakeClockMs and then moves it on by fakeClockStepMs.
+std::atomic<int64_t> fakeClockMs{0};
+std::atomic<int64_t> fakeClockStepMs{0};
+std::atomic<int> fakeClockReadings{0};
+
+std::chrono::steady_clock::duration FakeClock() {
+    ++fakeClockReadings;
+    return std::chrono::milliseconds(fakeClockMs.fetch_add(fakeClockStepMs));
+}
+
+// Reports come once the clock is more than one interval past the last report, and the first
+// once it is one interval past 0, where it stood when the process started: never sooner on a
+// machine that has been up longer.
+TEST_F(FileDownloaderTest, ReportsProgressOnceTheClockIsAnIntervalPastTheLastReport) {
     const std::string body = Content(400000);
     server_.SetResponse("/file", FileResponse(body));
     struct Case {
+        const char* name;
+        int64_t clockMs;
+        int64_t stepMs;
         int32_t intervalMs;
-        bool several;
+        const char* reports;  // "none", "one" or "every chunk"
     };
-    for (const Case c : {Case{0, true}, Case{600000, false}}) {
-        SCOPED_TRACE(c.intervalMs);
+    const Case cases[] = {
+        {"the process is younger than the interval", 300000, 0, 600000, "none"},
+        {"the process is older than the interval", 660000, 0, 600000, "one"},
+        {"the clock moves on with every chunk", 1, 1, 0, "every chunk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeClockMs = c.clockMs;
+        fakeClockStepMs = c.stepMs;
+        fakeClockReadings = 0;
         RecordingListener listener;
         std::filesystem::remove(target_);
         FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
                                   Utf8ToWide(server_.Url("/file")), c.intervalMs);
+        downloader.SetClock(&FakeClock);
         downloader.Start();
 
         EXPECT_EQ(listener.WaitForOutcome(), "completed");
-        ASSERT_FALSE(listener.progress.empty());
-        EXPECT_EQ(listener.progress.size() > 1, c.several);
+        const std::string reports =
+            listener.progress.empty()                                                ? "none"
+            : listener.progress.size() == 1                                          ? "one"
+            : static_cast<int>(listener.progress.size()) == fakeClockReadings.load() ? "every chunk"
+                                                                                     : "some";
+        EXPECT_EQ(reports, c.reports) << listener.progress.size() << " of " << fakeClockReadings;
         EXPECT_TRUE(std::is_sorted(listener.progress.begin(), listener.progress.end()));
-        EXPECT_LE(listener.progress.back(), body.size());
+        if (!listener.progress.empty()) {
+            EXPECT_LE(listener.progress.back(), body.size());
+        }
+    }
+}
+
+TEST_F(FileDownloaderTest, ProgressClockCountsFromTheProcessStartNotFromBoot) {
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+    const auto sinceStart = FileDownloader::TimeSinceProcessStart();
+    EXPECT_GE(sinceStart.count(), 0);
+    EXPECT_LT(sinceStart, sinceBoot);
+}
+
+// The second download of the same target must neither delete nor write the first one's part.
+TEST_F(FileDownloaderTest, APartFileHeldByAnotherDownloadIsLeftAlone) {
+    const std::string body = Content(5000);
+    ScriptedResponse stalled = FileResponse(body);
+    stalled.stallAfter = 1000;
+    server_.SetResponse("/file", stalled);
+    auto first = MakeDownloader(server_.Url("/file"));
+    first->Start();
+    ASSERT_TRUE(listener_.WaitForProgress());
+    const auto mode = std::filesystem::status(part_).permissions();
+    struct stat before {};
+    ASSERT_EQ(::stat(part_.c_str(), &before), 0);
+
+    RecordingListener second;
+    FileDownloader other(u"agent", &second, Utf8ToWide(target_), Utf8ToWide(server_.Url("/file")),
+                         0);
+    other.Start();
+
+    EXPECT_EQ(second.WaitForOutcome(),
+              "failed: The file " + part_ + " is being written by another download");
+    struct stat after {};
+    ASSERT_EQ(::stat(part_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::filesystem::status(part_).permissions(), mode);
+    EXPECT_EQ(ReadWholeFile(part_), body.substr(0, 1000));
+    EXPECT_EQ(server_.Requests().size(), 1u);
+    first->Stop();
+    EXPECT_EQ(ReadWholeFile(part_), body.substr(0, 1000));
+    EXPECT_FALSE(std::filesystem::exists(target_));
+}
+
+TEST_F(FileDownloaderTest, LastModifiedBefore1970IsAValidDate) {
+    ScriptedResponse old = FileResponse("old file");
+    old.headers.clear();
+    old.headers.emplace_back("Last-Modified", "Mon, 01 Jan 1968 00:00:00 GMT");
+    server_.SetResponse("/file", old);
+
+    EXPECT_EQ(Download(server_.Url("/file")), "completed");
+    EXPECT_EQ(ReadWholeFile(target_), "old file");
+    EXPECT_EQ(ModifiedTime(target_), -63158400);
+}
+
+// After a redirect from http to https the request goes through the https proxy, or none.
+TEST_F(FileDownloaderTest, ProxyIsChosenAgainForTheSchemeOfEveryRedirect) {
+    for (const bool httpsProxyNamed : {true, false}) {
+        SCOPED_TRACE(httpsProxyNamed ? "https proxy named" : "no https proxy");
+        LoopbackHttpServer origin;
+        LoopbackHttpServer httpProxy;
+        LoopbackHttpServer httpsProxy;
+        RecordingListener listener;
+        const std::string secure = "https://127.0.0.1:" + std::to_string(origin.Port()) + "/new";
+        ScriptedResponse toHttps;
+        toHttps.status = 302;
+        toHttps.headers.emplace_back("Location", secure);
+        httpProxy.SetResponse("/old", toHttps);
+        FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
+                                  Utf8ToWide(origin.Url("/old")), 0);
+        downloader.SetProxyServer(u"127.0.0.1", httpProxy.Port(), 0);
+        if (httpsProxyNamed) {
+            downloader.SetProxyServer(u"127.0.0.1", httpsProxy.Port(), 1);
+        }
+        downloader.SetProxyCredentials(u"user", u"s3cret");
+        downloader.Start();
+
+        // Neither the stand-in proxy nor the plain origin can carry TLS.
+        EXPECT_EQ(listener.WaitForOutcome().rfind("failed: ", 0), 0u);
+        const auto viaHttp = httpProxy.Requests();
+        ASSERT_EQ(viaHttp.size(), 1u);
+        EXPECT_EQ(viaHttp[0].target, origin.Url("/old"));
+        const auto viaHttps = httpsProxy.Requests();
+        ASSERT_EQ(viaHttps.size(), httpsProxyNamed ? 1u : 0u);
+        if (httpsProxyNamed) {
+            EXPECT_EQ(viaHttps[0].method, "CONNECT");
+            EXPECT_EQ(viaHttps[0].target, "127.0.0.1:" + std::to_string(origin.Port()));
+        }
+        EXPECT_TRUE(origin.Requests().empty());
     }
 }
 

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,6 +18,7 @@
 #include "framework/util/FileTimesAndAttributes.h"
 #include "framework/util/PathChecks.h"
 #include "framework/util/TextConversion.h"
+#include "framework/util/TextFile.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {
@@ -49,6 +54,55 @@ TEST(PathChecks, ExistenceAndReadability) {
     }
     std::u16string backslashed = Wide(folder.Path().string()) + u"\\sub";
     EXPECT_TRUE(FolderExists(backslashed));
+}
+
+// What each reader makes of a path: true when it read the path as a file.
+struct Reader {
+    const char* name;
+    bool (*reads)(const std::u16string& path);
+};
+
+const Reader kReaders[] = {
+    {"IsFileReadable", [](const std::u16string& path) { return IsFileReadable(path); }},
+    {"ReadFileBytes",
+     [](const std::u16string& path) { return ReadFileBytes(path, -1).has_value(); }},
+    {"ReadFileToString",
+     [](const std::u16string& path) { return !ReadFileToString(path).empty(); }},
+    {"ComputeFileMd5",
+     [](const std::u16string& path) {
+         uint8_t digest[16];
+         return ComputeFileMd5(path, digest);
+     }},
+    {"ReadFileSizeByPath",
+     [](const std::u16string& path) { return ReadFileSizeByPath(path).has_value(); }},
+};
+
+// Opening a named pipe for reading waits for a writer; should a reader wait, one is opened after
+// the time-out, so the test fails instead of hanging.
+TEST(FileContent, ReadersTakeOnlyRegularFilesAndNeverWaitOnANamedPipe) {
+    using namespace std::chrono_literals;
+    ScratchFolder folder;
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string file = folder.Write("file", "content");
+    fs::create_directory(folder / "folder");
+    struct Case {
+        std::string path;
+        bool regular;
+    };
+    const Case cases[] = {
+        {pipe, false}, {"/dev/null", false}, {folder / "folder", false}, {file, true}};
+    for (const Case& c : cases) {
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(c.path + " " + reader.name);
+            auto read = std::async(std::launch::async, reader.reads, Wide(c.path));
+            if (read.wait_for(10s) != std::future_status::ready) {
+                ADD_FAILURE() << "waited for a writer";
+                ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+            }
+            EXPECT_EQ(read.get(), c.regular);
+        }
+    }
 }
 
 TEST(PathChecks, IsPathInsideResolvesDotsAsText) {
@@ -122,6 +176,18 @@ TEST(FileContent, Md5OfTheWholeFile) {
     }
     uint8_t digest[16] = {};
     EXPECT_FALSE(ComputeFileMd5(Wide(folder / "missing"), digest));
+}
+
+// A system that allows only FIPS implementations has no MD5, so the digest cannot start.
+TEST(FileContent, Md5ThatCannotStartIsAFailureNotAZeroDigest) {
+    ScratchFolder folder;
+    const std::u16string path = Wide(folder.Write("file", "abc"));
+    ASSERT_EQ(EVP_default_properties_enable_fips(nullptr, 1), 1);
+    uint8_t digest[16];
+    const bool computed = ComputeFileMd5(path, digest);
+    EVP_default_properties_enable_fips(nullptr, 0);
+    EXPECT_FALSE(computed);
+    EXPECT_TRUE(ComputeFileMd5(path, digest));
 }
 
 TEST(FileContent, AppendsAndCutsTheEnd) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,6 +170,44 @@ TEST(DeleteFolderFiles, DeletesMatchingFilesAndOnlyOptionallySubfolders) {
     }
 }
 
+// On Linux "\" is an ordinary character of a name; a listed name must never be split at it, or
+// a file named "..\victim" inside the tree would stand for "victim" beside the tree.
+const char* const kNamesWithBackslashes[] = {"..\\victim", "sub\\..\\..\\victim", "a\\b"};
+
+TEST(DeleteFolderTree, TakesListedNamesAsTheyAreAndStaysInsideTheTree) {
+    for (const char* name : kNamesWithBackslashes) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        folder.Write("victim", "outside");
+        folder.Write(std::string("tree/sub/") + name, "inside");
+        folder.Write(std::string("files/") + name, "inside");
+
+        EXPECT_TRUE(DeleteFolderTree(Backslashed(folder, u"tree")));
+        DeleteFolderFiles(Backslashed(folder, u"files"), u"*", false, true);
+
+        EXPECT_FALSE(fs::exists(folder / "tree"));
+        EXPECT_TRUE(fs::is_empty(folder / "files"));
+        EXPECT_EQ(ReadWholeFile(folder / "victim"), "outside");
+    }
+}
+
+TEST(DeleteFolderFiles, DeletesALinkItselfAndNeverChangesItsTarget) {
+    ScratchFolder folder;
+    const std::string target = folder.Write("outside/read-only", "kept");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    fs::create_directory(folder / "files");
+    fs::create_symlink(target, folder / "files/to-file");
+    fs::create_directory_symlink(folder / "outside", folder / "files/to-folder");
+
+    DeleteFolderFiles(Backslashed(folder, u"files"), u"*", true, true);
+
+    EXPECT_TRUE(fs::is_empty(folder / "files"));
+    EXPECT_EQ(ReadWholeFile(target), "kept");
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+}
+
 struct CopyLog {
     std::vector<uint64_t> sizes;
     std::vector<std::u16string> messages;
@@ -234,25 +273,78 @@ TEST(CopyFolderTree, StopsAtAnExistingTargetFileOrWhenAsked) {
     EXPECT_FALSE(CopyFolderTree(u"", Backslashed(folder, u"fourth"), nullptr, nullptr));
 }
 
+TEST(CopyFolderTree, CopiesListedNamesAsTheyAreAndLinksAsLinks) {
+    ScratchFolder folder;
+    folder.Write("victim", "outside");
+    folder.Write("outside/file", "linked");
+    for (const char* name : kNamesWithBackslashes) {
+        folder.Write(std::string("source/") + name, name);
+        folder.Write(std::string("source/sub/") + name, name);
+    }
+    fs::create_directory(folder / std::string("source/folder\\name"));
+    folder.Write("source/folder\\name/inner", "inner");
+    fs::create_symlink(folder / "outside/file", folder / "source/to-file");
+    fs::create_directory_symlink(folder / "outside", folder / "source/sub/to-folder");
+    CopyLog log;
+
+    ASSERT_TRUE(CopyFolderTree(Backslashed(folder, u"source"), Backslashed(folder, u"copy"), &log,
+                               &CopyLog::Record));
+
+    EXPECT_TRUE(log.messages.empty());
+    for (const char* name : kNamesWithBackslashes) {
+        EXPECT_EQ(ReadWholeFile(folder / (std::string("copy/") + name)), name);
+        EXPECT_EQ(ReadWholeFile(folder / (std::string("copy/sub/") + name)), name);
+    }
+    EXPECT_EQ(ReadWholeFile(folder / "copy/folder\\name/inner"), "inner");
+    EXPECT_EQ(ReadWholeFile(folder / "victim"), "outside");
+    EXPECT_FALSE(fs::exists(folder / "copy/b"));
+    for (const char* link : {"copy/to-file", "copy/sub/to-folder"}) {
+        EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+    }
+    EXPECT_EQ(fs::read_symlink(folder / "copy/to-file"), folder / "outside/file");
+    EXPECT_EQ(fs::read_symlink(folder / "copy/sub/to-folder"), folder / "outside");
+    EXPECT_EQ(ReadWholeFile(folder / "outside/file"), "linked");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "outside"), fs::directory_iterator()),
+              1);
+}
+
+TEST(CopyFolderTree, NeverCopiesThroughALinkAlreadyAtTheTarget) {
+    ScratchFolder folder;
+    folder.Write("source/sub/file", "new");
+    fs::create_directories(folder / "outside");
+    fs::create_directories(folder / "target");
+    fs::create_directory_symlink(folder / "outside", folder / "target/sub");
+    CopyLog log;
+
+    EXPECT_FALSE(CopyFolderTree(Backslashed(folder, u"source"), Backslashed(folder, u"target"),
+                                &log, &CopyLog::Record));
+
+    EXPECT_TRUE(fs::is_empty(folder / "outside"));
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0], u"Failed to create folder " + Backslashed(folder, u"target\\sub") +
+                                   u" (GetLastError: 17)");
+}
+
 TEST(FolderSize, SumsFilesAndRoundsToClusters) {
     ScratchFolder folder;
     folder.Write("a", std::string(1, 'a'));
     folder.Write("sub/b", std::string(4096, 'b'));
     folder.Write("sub/deeper/c", std::string(4097, 'c'));
     folder.Write("empty", "");
+    folder.Write("sub\\folder/d", std::string(10, 'd'));
     uint64_t onDisk = 100;
-    EXPECT_EQ(GetFolderSize(Wide(folder.Path()), 4096, onDisk), 1u + 4096 + 4097);
-    EXPECT_EQ(onDisk, 100u + 4096 + 4096 + 8192);
+    EXPECT_EQ(GetFolderSize(Wide(folder.Path()), 4096, onDisk), 1u + 4096 + 4097 + 10);
+    EXPECT_EQ(onDisk, 100u + 4096 + 4096 + 8192 + 4096);
     onDisk = 7;
-    EXPECT_EQ(GetFolderSize(Wide(folder.Path()), 0, onDisk), 1u + 4096 + 4097);
+    EXPECT_EQ(GetFolderSize(Wide(folder.Path()), 0, onDisk), 1u + 4096 + 4097 + 10);
     EXPECT_EQ(onDisk, 7u);
     EXPECT_EQ(GetFolderSize(Wide(folder / "missing"), 4096, onDisk), 0u);
 
-    EXPECT_EQ(GetFolderSizeOnDisk(Wide(folder.Path()), onDisk), 1u + 4096 + 4097);
+    EXPECT_EQ(GetFolderSizeOnDisk(Wide(folder.Path()), onDisk), 1u + 4096 + 4097 + 10);
     const uint64_t cluster = GetClusterSize(Wide(folder.Path()));
     ASSERT_GT(cluster, 0u);
     EXPECT_EQ(onDisk, RoundUpToCluster(cluster, 1) + RoundUpToCluster(cluster, 4096) +
-                          RoundUpToCluster(cluster, 4097));
+                          RoundUpToCluster(cluster, 4097) + RoundUpToCluster(cluster, 10));
     EXPECT_EQ(GetClusterSize(Wide(folder / "missing")), 0u);
 }
 
@@ -261,10 +353,18 @@ TEST(RoundUpToCluster, RoundsUpToWholeClusters) {
         uint32_t cluster;
         uint64_t size, rounded;
     };
-    const Case cases[] = {{0, 1, 4096},        {4096, 8192, 8192},
-                          {4096, 8193, 12288}, {4096, 0, 0},
-                          {512, 513, 1024},    {0, 4096, 4096},
-                          {65536, 1, 65536},   {4096, uint64_t{1} << 40, uint64_t{1} << 40}};
+    const Case cases[] = {{0, 1, 4096},
+                          {4096, 8192, 8192},
+                          {4096, 8193, 12288},
+                          {4096, 0, 0},
+                          {512, 513, 1024},
+                          {0, 4096, 4096},
+                          {65536, 1, 65536},
+                          {4096, uint64_t{1} << 40, uint64_t{1} << 40},
+                          // Past the last multiple that a 64-bit size can hold.
+                          {4096, UINT64_MAX, UINT64_MAX},
+                          {7, UINT64_MAX, UINT64_MAX},
+                          {4096, UINT64_MAX - 4096, UINT64_MAX - 4095}};
     for (const auto& c : cases) {
         EXPECT_EQ(RoundUpToCluster(c.cluster, c.size), c.rounded) << c.cluster << " " << c.size;
     }

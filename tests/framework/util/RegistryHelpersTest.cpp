@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "framework/util/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {
@@ -137,6 +138,41 @@ TEST_F(RegistryHelpersTest, CopyKeyTreeWithRemoveMovesEverything) {
     EXPECT_EQ(RegCopyKeyTreeA(key_, "Missing", key_, "Target", false), 0);
     EXPECT_EQ(RegCopyKeyTreeA(key_, "", key_, "Target", false), 0);
     EXPECT_FALSE(RegKeyExistsA(key_, "Target"));
+}
+
+// A copy into its own tree would meet its own copies among the subkeys and never end.
+TEST_F(RegistryHelpersTest, CopyKeyTreeIntoItselfOrBelowIsRefusedAndWritesNothing) {
+    RegistryKey source = nullptr;
+    ASSERT_EQ(RegistryCreateKey(key_, u"Source\\Child", &source), kRegistrySuccess);
+    RegWriteDwordW(source, u"value", 1);
+    RegistryCloseKey(source);
+    ASSERT_EQ(RegistryOpenKey(key_, u"Source", &source), kRegistrySuccess);
+    struct Case {
+        RegistryKey targetKey;
+        const char16_t* targetPath;
+    };
+    const Case cases[] = {
+        {key_, u"Source"},
+        {key_, u"Source\\\\Copy"},
+        {key_, u"SOURCE\\child\\Copy"},
+        {source, u"Copy"},
+        {RegistryCurrentUser(), u"Software\\Qnd\\Source\\New\\Deeper"},
+    };
+    const std::string before = ReadWholeFile(folder_ / "registry");
+    for (const Case& c : cases) {
+        for (bool removeSource : {false, true}) {
+            SCOPED_TRACE(std::string(WideToUtf8(c.targetPath)) + (removeSource ? " moved" : ""));
+            EXPECT_EQ(RegCopyKeyTreeW(key_, u"Source", c.targetKey, c.targetPath, removeSource), 0);
+            EXPECT_EQ(ReadWholeFile(folder_ / "registry"), before);
+        }
+    }
+    RegistryCloseKey(source);
+
+    EXPECT_EQ(RegCopyKeyTreeW(key_, u"Source", key_, u"SourceCopy", false), 1);
+    RegistryKey copy = nullptr;
+    ASSERT_EQ(RegistryOpenKey(key_, u"SourceCopy\\Child", &copy), kRegistrySuccess);
+    EXPECT_EQ(RegReadDwordW(copy, u"value", 0), 1u);
+    RegistryCloseKey(copy);
 }
 
 }  // namespace

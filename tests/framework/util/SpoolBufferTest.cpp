@@ -152,6 +152,27 @@ TEST_F(SpoolBufferTest, AttachedFileWithoutDeleteOnCloseSurvivesTheReset) {
     EXPECT_FALSE(missing.IsReady());
 }
 
+TEST_F(SpoolBufferTest, AttachDeletesTheFileTheBufferSpilledInto) {
+    ScratchFolder folder;
+    const std::string path = folder.Write("mail.eml", "attached");
+    SpoolBuffer buffer;
+    buffer.SetThreshold(1);
+    buffer.Write("spilled", 7);
+    ASSERT_EQ(buffer.GetMode(), SpoolBuffer::Mode::File);
+    const std::u16string spilled = buffer.Path();
+
+    ASSERT_TRUE(buffer.Attach(Utf8ToWide(path), SpoolBuffer::AttachMode::Read, false));
+    EXPECT_FALSE(fs::exists(WideToUtf8(spilled)));
+    EXPECT_EQ(ReadAll(buffer), "attached");
+
+    // Attached again under its own name, the buffer's file is kept.
+    SpoolBuffer again;
+    again.SetThreshold(1);
+    again.Write("own", 3);
+    ASSERT_TRUE(again.Attach(again.Path(), SpoolBuffer::AttachMode::Read, true));
+    EXPECT_EQ(ReadAll(again), "own");
+}
+
 TEST_F(SpoolBufferTest, SkipAndPositionsInBothModes) {
     SpoolBuffer buffer;
     buffer.SetThreshold(10);

@@ -73,6 +73,45 @@ TEST(StringFormat, WideResultsMatch) {
     }
 }
 
+// Precision and width count characters in either engine, whatever form the argument has, so a
+// multi-byte or surrogate-pair character is never cut and pads as one.
+TEST(StringFormat, PrecisionAndWidthOfTextsCountCharacters) {
+    const char* const characters[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    for (const char* character : characters) {
+        const std::string one = character;
+        const std::string narrow = one + one + one + one;
+        const std::u16string wide = Utf8ToWide(narrow);
+        const std::string expected =
+            one + one + "| " + narrow + "|" + one + one + one + "  |" + "  " + one + one + one;
+        SCOPED_TRACE(narrow);
+        std::string result;
+        FormatStringA(result, "%.2s|%5s|%-5.3s|%5.3s", narrow.c_str(), narrow.c_str(),
+                      narrow.c_str(), narrow.c_str());
+        EXPECT_EQ(result, expected) << "narrow engine, narrow argument";
+        FormatStringA(result, "%.2S|%5S|%-5.3ls|%5.3S", wide.c_str(), wide.c_str(), wide.c_str(),
+                      wide.c_str());
+        EXPECT_EQ(result, expected) << "narrow engine, wide argument";
+        EXPECT_EQ(WideToUtf8(W(u"%.2s|%5s|%-5.3s|%5.3ls", wide.c_str(), wide.c_str(), wide.c_str(),
+                               wide.c_str())),
+                  expected)
+            << "wide engine, wide argument";
+        EXPECT_EQ(WideToUtf8(W(u"%.2S|%5hs|%-5.3S|%5.3S", narrow.c_str(), narrow.c_str(),
+                               narrow.c_str(), narrow.c_str())),
+                  expected)
+            << "wide engine, narrow argument";
+    }
+}
+
+// With a precision the argument need not be terminated: nothing past the characters taken is read.
+TEST(StringFormat, PrecisionReadsNoFurtherThanTheCharactersTaken) {
+    const char narrow[] = {'\xC3', '\xA9', 'x'};
+    const char16_t wide[] = {u'\u00E9', u'x'};
+    std::string result;
+    FormatStringA(result, "%.2s|%.2S", narrow, wide);
+    EXPECT_EQ(result, "\xC3\xA9x|\xC3\xA9x");
+    EXPECT_EQ(W(u"%.2S|%.2s", narrow, wide), u"\u00E9x|\u00E9x");
+}
+
 TEST(StringFormat, LargeFloatFormatsCompletely) {
     std::string s;
     const int length = FormatStringA(s, "%.2f", 1e308);

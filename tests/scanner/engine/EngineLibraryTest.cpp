@@ -134,7 +134,8 @@ std::string FolderOfLength(const std::string& base, size_t length) {
     std::string folder = base;
     while (folder.size() < length) {
         const size_t part = std::min<size_t>(100, length - folder.size() - 1);
-        folder += "/" + std::string(std::max<size_t>(part, 1), 'd');
+        folder += '/';
+        folder.append(std::max<size_t>(part, 1), 'd');
     }
     folder.resize(length);
     if (folder.back() == '/') {
