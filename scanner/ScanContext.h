@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "framework/host/Logging.h"
-#include "scanner/EngineEvents.h"
 #include "interfaces/engine/ExportResult.h"
 #include "protocol/ResultActionTable.h"
 #include "protocol/ScanCodes.h"
 #include "protocol/ScanOptions.h"
+#include "scanner/EngineEvents.h"
 
 namespace qnd {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "framework/host/PersistenceProvider.h"
-#include "scanner/StoreFields.h"
 #include "protocol/HttpSettings.h"
 #include "protocol/MailSettings.h"
 #include "protocol/ProxySettings.h"
 #include "protocol/ResultActionTable.h"
 #include "protocol/ResultPageMappings.h"
 #include "protocol/ScanOptions.h"
+#include "scanner/StoreFields.h"
 
 namespace qnd {
 

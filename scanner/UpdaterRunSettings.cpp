@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "scanner/ScanPlugin.h"
 #include "protocol/ProxySettings.h"
+#include "scanner/ScanPlugin.h"
 
 namespace qnd {
 namespace {

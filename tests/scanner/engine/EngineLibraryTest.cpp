@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "outside/engine/StandInEngine.h"
 #include "interfaces/engine/EngineInterface.h"
+#include "outside/engine/StandInEngine.h"
 #include "tests/scanner/engine/StandInFixture.h"
 
 namespace qnd {
