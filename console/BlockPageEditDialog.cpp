@@ -7,7 +7,7 @@
 #include "console/SaveHtmlNameDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

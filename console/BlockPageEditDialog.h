@@ -6,7 +6,7 @@
 
 #include "console/BlockPageEditor.h"
 #include "console/HtmlEditDialog.h"
-#include "scanner/records/BlockPageList.h"
+#include "protocol/BlockPageList.h"
 
 namespace qnd {
 

@@ -5,7 +5,7 @@
 #include "console/NewBlockPageName.h"
 #include "console/ResourceMessageBox.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/BlockPageName.h"
+#include "protocol/BlockPageName.h"
 
 namespace qnd {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "console/BlockPageEditor.h"
 #include "console/BlockPageStore.h"
-#include "scanner/records/BlockPageList.h"
+#include "protocol/BlockPageList.h"
 
 namespace qnd {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "scanner/records/BlockPageList.h"
+#include "protocol/BlockPageList.h"
 
 namespace qnd {
 

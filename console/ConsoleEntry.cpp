@@ -8,7 +8,7 @@
 #include "framework/host/ComponentDescriptorFill.h"
 #include "framework/host/HostCommunications.h"
 #include "framework/host/HostCore.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -5,7 +5,7 @@
 #include "framework/host/CommunicationsPublication.h"
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/MessageStream.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/EngineReports.h"
-#include "scanner/records/PluginSettings.h"
+#include "protocol/PluginSettings.h"
 
 namespace qnd {
 

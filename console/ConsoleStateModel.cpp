@@ -7,7 +7,7 @@
 #include "console/ConsolePanel.h"
 #include "console/ControlPanelEntry.h"
 #include "framework/host/ConsoleConnections.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
 namespace {

@@ -1,6 +1,6 @@
 #include "console/EngineReports.h"
 
-#include "scanner/records/SystemTimeForm.h"
+#include "protocol/SystemTimeForm.h"
 
 namespace qnd {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "framework/host/MessageStream.h"
 #include "framework/util/SystemTime.h"
-#include "scanner/records/DatabaseInfo.h"
-#include "scanner/records/DetectionStatistics.h"
-#include "scanner/records/EngineConfiguration.h"
-#include "scanner/records/PluginSettings.h"
+#include "protocol/DatabaseInfo.h"
+#include "protocol/DetectionStatistics.h"
+#include "protocol/EngineConfiguration.h"
+#include "protocol/PluginSettings.h"
 
 namespace qnd {
 

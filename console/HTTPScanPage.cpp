@@ -13,8 +13,8 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/BlockPageName.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/BlockPageName.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

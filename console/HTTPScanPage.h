@@ -9,7 +9,7 @@
 #include "console/BlockPageEditor.h"
 #include "console/BlockPageStore.h"
 #include "console/HelpPropertyPage.h"
-#include "scanner/records/HttpSettings.h"
+#include "protocol/HttpSettings.h"
 
 namespace qnd {
 

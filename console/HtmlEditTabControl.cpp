@@ -3,7 +3,7 @@
 #include "platform/WindowStyles.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

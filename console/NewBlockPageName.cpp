@@ -4,7 +4,7 @@
 
 #include "console/ResourceMessageBox.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/BlockPageName.h"
+#include "protocol/BlockPageName.h"
 
 namespace qnd {
 namespace {

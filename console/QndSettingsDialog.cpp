@@ -6,8 +6,8 @@
 #include "console/ConsoleString.h"
 #include "framework/host/ConsoleConnections.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/ComponentIdentity.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ComponentIdentity.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
 QndSettingsDialog::QndSettingsDialog(const PluginSettings& settings, BlockPageStore& store,

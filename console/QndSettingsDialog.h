@@ -11,7 +11,7 @@
 #include "console/SMTPScanPage.h"
 #include "console/UpdatesPage.h"
 #include "platform/ui/PropertySheet.h"
-#include "scanner/records/PluginSettings.h"
+#include "protocol/PluginSettings.h"
 
 namespace qnd {
 

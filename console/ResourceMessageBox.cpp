@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/GUI.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

@@ -6,7 +6,7 @@
 #include "console/ConsoleString.h"
 #include "console/ResourceMessageBox.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

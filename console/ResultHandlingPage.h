@@ -7,7 +7,7 @@
 
 #include "console/HelpPropertyPage.h"
 #include "platform/ui/PropertyGrid.h"
-#include "scanner/records/PluginSettings.h"
+#include "protocol/PluginSettings.h"
 
 namespace qnd {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "console/HelpPropertyPage.h"
-#include "scanner/records/MailSettings.h"
+#include "protocol/MailSettings.h"
 
 namespace qnd {
 

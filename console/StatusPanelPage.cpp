@@ -7,8 +7,8 @@
 #include "console/ThreatTypeDisplayNames.h"
 #include "framework/util/StringFormat.h"
 #include "platform/LocaleDateFormat.h"
-#include "scanner/records/ScanCodes.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanCodes.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowStyles.h"
 #include "platform/WindowTimers.h"
-#include "scanner/records/ConsoleMessageCode.h"
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ConsoleMessageCode.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd {
 namespace {

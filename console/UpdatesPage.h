@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/HelpPropertyPage.h"
-#include "scanner/records/ProxySettings.h"
+#include "protocol/ProxySettings.h"
 
 namespace qnd {
 

@@ -18,7 +18,7 @@
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/host/UdbFake.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "framework/host/MessageStream.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Window.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "framework/host/MessageStream.h"
 #include "framework/util/SystemTime.h"
 #include "platform/Registry.h"
-#include "scanner/records/DatabaseInfo.h"
-#include "scanner/records/PluginSettings.h"
+#include "protocol/DatabaseInfo.h"
+#include "protocol/PluginSettings.h"
 
 namespace {
 

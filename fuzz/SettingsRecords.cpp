@@ -6,17 +6,17 @@
 
 #include "framework/host/MessageStream.h"
 #include "fuzz/FuzzSupport.h"
-#include "scanner/records/BlockPageList.h"
-#include "scanner/records/DatabaseInfo.h"
-#include "scanner/records/HttpSettings.h"
-#include "scanner/records/MailSettings.h"
-#include "scanner/records/PluginSettings.h"
-#include "scanner/records/ProtocolThreatCounts.h"
-#include "scanner/records/ProxySettings.h"
-#include "scanner/records/ResultActionTable.h"
-#include "scanner/records/ResultPageMappings.h"
-#include "scanner/records/ScanOptions.h"
-#include "scanner/records/ThreatCountMap.h"
+#include "protocol/BlockPageList.h"
+#include "protocol/DatabaseInfo.h"
+#include "protocol/HttpSettings.h"
+#include "protocol/MailSettings.h"
+#include "protocol/PluginSettings.h"
+#include "protocol/ProtocolThreatCounts.h"
+#include "protocol/ProxySettings.h"
+#include "protocol/ResultActionTable.h"
+#include "protocol/ResultPageMappings.h"
+#include "protocol/ScanOptions.h"
+#include "protocol/ThreatCountMap.h"
 
 namespace {
 

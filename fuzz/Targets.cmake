@@ -11,7 +11,7 @@ qnd_fuzz_target(StringFormat qnd_util)
 qnd_fuzz_target(TimeText qnd_util)
 qnd_fuzz_target(RegistryFile qnd_platform)
 qnd_fuzz_target(Markup qnd_markup pugixml::pugixml)
-qnd_fuzz_target(SettingsRecords qnd_records)
+qnd_fuzz_target(SettingsRecords qnd_protocol)
 
 include(${PROJECT_SOURCE_DIR}/console/resources/ConsoleResources.cmake)
 qnd_fuzz_target(ConsoleStateModel qnd_console)

@@ -6,8 +6,8 @@
 #include "framework/util/TextConversion.h"
 #include "framework/util/TextReplace.h"
 #include "framework/util/XmlEscape.h"
-#include "scanner/records/ScanTexts.h"
-#include "scanner/records/ThreatNames.h"
+#include "protocol/ScanTexts.h"
+#include "protocol/ThreatNames.h"
 
 namespace qnd {
 

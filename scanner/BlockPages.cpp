@@ -9,11 +9,11 @@
 #include "framework/util/TextConversion.h"
 #include "platform/FolderFiles.h"
 #include "platform/WideChar.h"
+#include "protocol/BlockPageName.h"
+#include "protocol/ConsoleMessageCode.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/BlockPageName.h"
-#include "scanner/records/ConsoleMessageCode.h"
 
 namespace qnd {
 namespace {

@@ -7,9 +7,9 @@
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ConsoleConnections.h"
 #include "platform/WideChar.h"
+#include "protocol/ComponentIdentity.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

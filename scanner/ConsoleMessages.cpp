@@ -7,10 +7,10 @@
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/HeldUser.h"
+#include "protocol/ConsoleMessageCode.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ConsoleMessageCode.h"
 
 namespace qnd {
 

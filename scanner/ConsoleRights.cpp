@@ -2,7 +2,7 @@
 
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/Permissions.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 namespace qnd {
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "framework/host/ConsoleConnections.h"
+#include "protocol/ConsoleMessageCode.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ConsoleMessageCode.h"
 
 namespace qnd {
 

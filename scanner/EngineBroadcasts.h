@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/host/MessageStream.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "framework/host/CallingConvention.h"
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 
 namespace qnd {
 

@@ -3,11 +3,11 @@
 #include "framework/host/HTTPFilterHost.h"
 #include "framework/util/TextConversion.h"
 #include "framework/util/TextFile.h"
+#include "protocol/BlockPageName.h"
 #include "scanner/BlockPage.h"
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanResultRecord.h"
 #include "scanner/ScriptEvents.h"
-#include "scanner/records/BlockPageName.h"
 
 namespace qnd {
 namespace {

@@ -4,11 +4,11 @@
 #include "framework/host/FilterProperties.h"
 #include "framework/host/HTTPFilterHost.h"
 #include "framework/host/HostText.h"
+#include "protocol/ComponentIdentity.h"
 #include "scanner/FilterCallbacks.h"
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "framework/host/FilterDescriptors.h"
 #include "framework/util/SpoolBuffer.h"
+#include "interfaces/engine/ExportResult.h"
+#include "protocol/HttpSettings.h"
 #include "scanner/ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanJob.h"
-#include "scanner/engine/ExportResult.h"
-#include "scanner/records/HttpSettings.h"
 
 namespace qnd {
 

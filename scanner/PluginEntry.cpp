@@ -8,11 +8,11 @@
 #include "framework/host/InterfaceDescriptor.h"
 #include "framework/host/Notification.h"
 #include "platform/WideChar.h"
+#include "protocol/ComponentIdentity.h"
 #include "scanner/CommunicationsLink.h"
 #include "scanner/InterfaceDispatch.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/UpdateRegistration.h"
-#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -4,10 +4,10 @@
 #include "framework/host/FilterProperties.h"
 #include "framework/host/HostText.h"
 #include "framework/host/POP3FilterHost.h"
+#include "protocol/ComponentIdentity.h"
 #include "scanner/FilterCallbacks.h"
 #include "scanner/Pop3ScanContext.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "framework/host/Logging.h"
+#include "interfaces/engine/ExportResult.h"
+#include "protocol/ResultActionTable.h"
+#include "protocol/ScanCodes.h"
+#include "protocol/ScanOptions.h"
 #include "scanner/EngineEvents.h"
-#include "scanner/engine/ExportResult.h"
-#include "scanner/records/ResultActionTable.h"
-#include "scanner/records/ScanCodes.h"
-#include "scanner/records/ScanOptions.h"
 
 namespace qnd {
 

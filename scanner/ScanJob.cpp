@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 
 namespace qnd {
 

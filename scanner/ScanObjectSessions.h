@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "framework/host/Value.h"
-#include "scanner/records/ScanCodes.h"
+#include "protocol/ScanCodes.h"
 
 namespace qnd {
 

@@ -20,15 +20,15 @@
 #include "framework/host/UserRecord.h"
 #include "framework/util/ReadWriteLock.h"
 #include "framework/util/SystemTime.h"
+#include "interfaces/engine/ExportResult.h"
+#include "protocol/BlockPageList.h"
+#include "protocol/DatabaseInfo.h"
+#include "protocol/DetectionStatistics.h"
+#include "protocol/EngineConfiguration.h"
+#include "protocol/PluginSettings.h"
 #include "scanner/EndedSessionKeys.h"
 #include "scanner/StatisticsCounters.h"
 #include "scanner/UpdateActivity.h"
-#include "scanner/engine/ExportResult.h"
-#include "scanner/records/BlockPageList.h"
-#include "scanner/records/DatabaseInfo.h"
-#include "scanner/records/DetectionStatistics.h"
-#include "scanner/records/EngineConfiguration.h"
-#include "scanner/records/PluginSettings.h"
 
 namespace qnd {
 

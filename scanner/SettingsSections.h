@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "framework/host/PersistenceProvider.h"
+#include "protocol/HttpSettings.h"
+#include "protocol/MailSettings.h"
+#include "protocol/ProxySettings.h"
+#include "protocol/ResultActionTable.h"
+#include "protocol/ResultPageMappings.h"
+#include "protocol/ScanOptions.h"
 #include "scanner/StoreFields.h"
-#include "scanner/records/HttpSettings.h"
-#include "scanner/records/MailSettings.h"
-#include "scanner/records/ProxySettings.h"
-#include "scanner/records/ResultActionTable.h"
-#include "scanner/records/ResultPageMappings.h"
-#include "scanner/records/ScanOptions.h"
 
 namespace qnd {
 

@@ -4,15 +4,15 @@
 
 #include "framework/host/ModuleState.h"
 #include "framework/host/Notification.h"
+#include "interfaces/engine/EngineInterface.h"
+#include "protocol/ScanTexts.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/PluginEntry.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/UpdaterJournal.h"
 #include "scanner/UpdaterRunSettings.h"
-#include "scanner/engine/EngineInterface.h"
 #include "scanner/engine/UpdaterLibrary.h"
-#include "scanner/records/ScanTexts.h"
 
 namespace qnd {
 namespace {

@@ -5,9 +5,9 @@
 #include "framework/host/FilterDescriptors.h"
 #include "framework/host/HostText.h"
 #include "framework/host/SMTPQueueHost.h"
+#include "protocol/ComponentIdentity.h"
 #include "scanner/MailQueueScanContext.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

@@ -10,6 +10,8 @@
 #include "framework/host/ScheduledTaskRegistration.h"
 #include "framework/host/SecurableObjectRegistration.h"
 #include "framework/util/SystemTime.h"
+#include "protocol/ComponentIdentity.h"
+#include "protocol/ScanTexts.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/HttpFilter.h"
 #include "scanner/PluginEntry.h"
@@ -18,8 +20,6 @@
 #include "scanner/ScriptEvents.h"
 #include "scanner/SmtpFilter.h"
 #include "scanner/SmtpQueueScanner.h"
-#include "scanner/records/ComponentIdentity.h"
-#include "scanner/records/ScanTexts.h"
 
 namespace qnd {
 namespace {

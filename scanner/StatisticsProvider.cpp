@@ -6,9 +6,9 @@
 #include "framework/host/CallingConvention.h"
 #include "framework/host/StatisticsRegistration.h"
 #include "platform/WideChar.h"
+#include "protocol/ComponentIdentity.h"
+#include "protocol/SystemTimeForm.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ComponentIdentity.h"
-#include "scanner/records/SystemTimeForm.h"
 
 namespace qnd {
 namespace {

@@ -7,8 +7,8 @@
 #include "framework/host/ModuleState.h"
 #include "framework/host/Update.h"
 #include "framework/util/ModuleInfo.h"
+#include "protocol/ComponentIdentity.h"
 #include "scanner/PluginEntry.h"
-#include "scanner/records/ComponentIdentity.h"
 
 namespace qnd {
 namespace {

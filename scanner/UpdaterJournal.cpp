@@ -4,9 +4,9 @@
 
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/LogFormat.h"
+#include "protocol/ScanTexts.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ScanTexts.h"
 
 namespace qnd {
 namespace {

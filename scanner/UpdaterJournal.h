@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/host/CallingConvention.h"
-#include "scanner/engine/UpdaterInterface.h"
+#include "interfaces/engine/UpdaterInterface.h"
 
 namespace qnd {
 

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
+#include "protocol/ProxySettings.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/records/ProxySettings.h"
 
 namespace qnd {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "scanner/engine/UpdaterInterface.h"
+#include "interfaces/engine/UpdaterInterface.h"
 
 namespace qnd {
 

@@ -4,7 +4,7 @@
 #include "console/ConsoleEntry.h"
 #include "framework/host/CallingConvention.h"
 #include "framework/host/HostFunctionTable.h"
-#include "scanner/records/ComponentIdentity.h"
+#include "protocol/ComponentIdentity.h"
 
 QND_EXPORT const char16_t* QND_HOSTCALL GetUUID() {
     return qnd::kConsoleComponentId;

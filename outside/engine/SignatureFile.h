@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 
 namespace qnd {
 

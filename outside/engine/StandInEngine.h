@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 
 namespace qnd {
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "scanner/engine/UpdaterInterface.h"
+#include "interfaces/engine/UpdaterInterface.h"
 
 namespace qnd {
 

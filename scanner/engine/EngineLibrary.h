@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 
 namespace qnd {
 

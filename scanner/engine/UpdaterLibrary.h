@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scanner/engine/UpdaterInterface.h"
+#include "interfaces/engine/UpdaterInterface.h"
 
 namespace qnd {
 

@@ -3,8 +3,8 @@
 
 #include "framework/host/CallingConvention.h"
 #include "framework/host/HostFunctionTable.h"
+#include "protocol/ComponentIdentity.h"
 #include "scanner/PluginEntry.h"
-#include "scanner/records/ComponentIdentity.h"
 
 QND_EXPORT const char16_t* QND_HOSTCALL GetUUID() {
     return qnd::kEngineComponentId;

@@ -8,7 +8,7 @@
 
 #include "console/ConsoleStateModel.h"
 #include "outside/host/HostCommunicationsFake.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 #include "tests/console/EngineMessages.h"
 
 namespace qnd::test {

@@ -37,7 +37,7 @@
 #include "platform/ui/ModalDriver.h"
 #include "platform/ui/PropertyGrid.h"
 #include "platform/ui/UiMessages.h"
-#include "scanner/records/BlockPageName.h"
+#include "protocol/BlockPageName.h"
 #include "tests/console/EngineMessages.h"
 #include "tests/console/SettingsSheetHost.h"
 #include "tests/support/ScratchFolder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/host/MessageStream.h"
-#include "scanner/records/PluginSettings.h"
+#include "protocol/PluginSettings.h"
 
 namespace qnd::test {
 

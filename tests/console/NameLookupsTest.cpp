@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "scanner/records/ScanTexts.h"
+#include "protocol/ScanTexts.h"
 
 namespace qnd::test {
 namespace {

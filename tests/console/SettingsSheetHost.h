@@ -17,7 +17,7 @@
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 #include "platform/ui/DialogMessageBox.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 
 namespace qnd::test {
 

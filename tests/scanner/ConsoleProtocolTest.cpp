@@ -23,9 +23,9 @@
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/host/UdbFake.h"
-#include "scanner/records/ConsoleMessageCode.h"
-#include "scanner/records/DetectionStatistics.h"
-#include "scanner/records/PluginSettings.h"
+#include "protocol/ConsoleMessageCode.h"
+#include "protocol/DetectionStatistics.h"
+#include "protocol/PluginSettings.h"
 #include "tests/scanner/EngineHostTest.h"
 #include "tests/support/ScratchFolder.h"
 

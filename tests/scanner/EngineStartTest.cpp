@@ -6,7 +6,7 @@
 
 #include "framework/util/SystemTime.h"
 #include "outside/host/ConsolePeer.h"
-#include "scanner/records/ConsoleMessageCode.h"
+#include "protocol/ConsoleMessageCode.h"
 #include "tests/scanner/InstalledComponentTest.h"
 
 namespace qnd::test {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/util/TextConversion.h"
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 #include "scanner/engine/EngineLibrary.h"
 #include "tests/scanner/FreshPlugin.h"
 

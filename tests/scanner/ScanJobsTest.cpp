@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "scanner/engine/EngineInterface.h"
+#include "interfaces/engine/EngineInterface.h"
 #include "tests/scanner/FreshPlugin.h"
 
 namespace qnd::test {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "interfaces/engine/EngineInterface.h"
 #include "outside/engine/StandInEngine.h"
-#include "scanner/engine/EngineInterface.h"
 #include "tests/scanner/engine/StandInFixture.h"
 
 namespace qnd {
