@@ -98,13 +98,14 @@ HttpScanContext::~HttpScanContext() {
 }
 
 void HttpScanContext::Reset() {
-    TakeScanSnapshot();
     progressState_ = ProgressState::None;
     {
+        // One acquisition for every copy: the lock is shared by all connections.
         const ReadLockGuard lock(Plugin().SettingsLock());
+        TakeScanSnapshotLocked();
         http_ = Plugin().Settings().Http;
+        ScanEnabled = EngineReady && http_.Enabled;
     }
-    ScanEnabled = Plugin().IsHttpScanActive();
     ++transfer_;
     url_.clear();
     contentType_.clear();

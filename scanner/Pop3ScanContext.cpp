@@ -165,8 +165,10 @@ bool Pop3ScanContext::WriteDataFile(const uint8_t* data, uint32_t length) {
 }
 
 bool Pop3ScanContext::ReachedEndOfData(const uint8_t* data, uint32_t length) {
+    // Only the chunk's last bytes can end the message.
     if (data != nullptr) {
-        tail_.append(reinterpret_cast<const char*>(data), length);
+        const size_t kept = std::min<size_t>(length, kEndOfData.size());
+        tail_.append(reinterpret_cast<const char*>(data) + length - kept, kept);
     }
     if (tail_.size() > kEndOfData.size()) {
         tail_.erase(0, tail_.size() - kEndOfData.size());

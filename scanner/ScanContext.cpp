@@ -34,14 +34,16 @@ void ScanContext::Reset() {
 }
 
 void ScanContext::TakeScanSnapshot() {
+    const ReadLockGuard lock(plugin_.SettingsLock());
+    TakeScanSnapshotLocked();
+}
+
+void ScanContext::TakeScanSnapshotLocked() {
     ScanId = 0;
     LastResult = 0;
-    {
-        const ReadLockGuard lock(plugin_.SettingsLock());
-        EngineReady = plugin_.IsEngineReady();
-        Actions = plugin_.Settings().ResultActions;
-        Options = plugin_.Settings().Options;
-    }
+    EngineReady = plugin_.IsEngineReady();
+    Actions = plugin_.Settings().ResultActions;
+    Options = plugin_.Settings().Options;
     DetectedName.clear();
     DetectedType = 0;
     DetectedLevel = 0;

@@ -89,6 +89,8 @@ class ScanContext {
   protected:
     // The snapshot part of every reset. Takes the settings read lock.
     void TakeScanSnapshot();
+    // The same for a caller that holds the settings read lock.
+    void TakeScanSnapshotLocked();
     // The finished scan's result and detection become the context's; no scan is running.
     void TakeOutcome(const ScanOutcome& outcome);
     // One threat the engine reported: the protocol's infected counter and detection statistics,

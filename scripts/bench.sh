@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised in build-bench/, runs them and prints each figure as a ratio to
-# the baseline of its group: the first case whose name has the same part before the first "/".
-# Fails when a case is slower than the MaxRatio it declares, or when a case reports an error.
+# the baseline of its group: the first case whose name has the same part before the first "/",
+# with the time per iteration it adds to the baseline's. A case that counts Bytes prints them.
+# Fails when a case is slower than the MaxRatio it declares, holds more Bytes than its MaxBytes,
+# or reports an error.
 #   scripts/bench.sh [benchmark options, e.g. --benchmark_filter=Pop3]
 # The build takes CMAKE_BUILD_PARALLEL_LEVEL as its number of jobs.
 set -euo pipefail
@@ -21,8 +23,12 @@ report=$(jq -r '
           ({}; .[$run | group] //= ($run | nanoseconds))) as $baseline
     | $runs[]
     | if .error_occurred then "\(.name)  error: \(.error_message)  FAILED"
+      elif .MaxBytes then "\(.name)  \(.Bytes | round) bytes  (at most \(.MaxBytes | round))"
+        + if .Bytes > .MaxBytes then "  FAILED" else "" end
       else (nanoseconds / $baseline[group]) as $ratio
+      | ((nanoseconds - $baseline[group]) / 1e3 | round) as $added
       | "\(.name)  \($ratio * 100 | round / 100)x"
+        + if $added != 0 then "  \(if $added > 0 then "+" else "" end)\($added) us" else "" end
         + if .MaxRatio then "  (at most \(.MaxRatio)x)" else "" end
         + if .MaxRatio and $ratio > .MaxRatio then "  FAILED" else "" end
       end

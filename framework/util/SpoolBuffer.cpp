@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -35,26 +36,28 @@ uint64_t SpoolBuffer::GetSize() {
         return memory_.Length();
     }
     File& handle = writeHandle_.IsOpen() ? writeHandle_ : readHandle_;
-    return static_cast<uint64_t>(std::max<int64_t>(handle.Size(), 0));
+    return static_cast<uint64_t>(std::max<int64_t>(handle.Size(), 0)) + writeBlockLength_;
 }
 
 uint64_t SpoolBuffer::GetReadPosition() const {
     if (mode_ == Mode::File && readHandle_.IsOpen()) {
-        return readHandle_.Position();
+        return readHandle_.Position() - UnreadInBlock();
     }
     return readPosition_;
 }
 
 uint64_t SpoolBuffer::GetWritePosition() const {
     if (mode_ == Mode::File) {
-        return writeHandle_.Position();
+        return writeHandle_.Position() + writeBlockLength_;
     }
     return readPosition_;
 }
 
 void SpoolBuffer::Skip(uint64_t count) {
     if (mode_ == Mode::File && readHandle_.IsOpen()) {
-        readHandle_.Seek(readHandle_.Position() + count);
+        const uint64_t target = GetReadPosition() + count;
+        DropReadBlock();
+        readHandle_.Seek(target);
     } else if (mode_ == Mode::File) {
         readPosition_ += count;
     } else {
@@ -136,6 +139,7 @@ bool SpoolBuffer::MoveMemoryInto(File writeHandle) {
 }
 
 bool SpoolBuffer::OpenReadHandle() {
+    DropReadBlock();
     readHandle_ = File::Open(ToNativePath(path_), kReadOptions);
     readHandle_.Seek(readPosition_);
     return readHandle_.IsOpen();
@@ -181,11 +185,46 @@ size_t SpoolBuffer::Write(const void* bytes, size_t count) {
         lastError_ = kWriteFailed;
         return 0;
     }
-    int64_t written = writeHandle_.Write(bytes, count);
-    if (written < 0 || static_cast<size_t>(written) != count) {
-        lastError_ = kWriteFailed;
+    return WriteToFile(bytes, count);
+}
+
+size_t SpoolBuffer::WriteToFile(const void* bytes, size_t count) {
+    if (writeBlockLength_ + count > kFileBlockBytes && !FlushWriteBlock()) {
+        return 0;
     }
-    return static_cast<size_t>(std::max<int64_t>(written, 0));
+    if (count >= kFileBlockBytes) {
+        const int64_t written = writeHandle_.Write(bytes, count);
+        if (written < 0 || static_cast<size_t>(written) != count) {
+            lastError_ = kWriteFailed;
+        }
+        return static_cast<size_t>(std::max<int64_t>(written, 0));
+    }
+    if (!writeHandle_.IsOpen()) {
+        lastError_ = kWriteFailed;
+        return 0;
+    }
+    if (!writeBlock_) {
+        writeBlock_ = std::make_unique_for_overwrite<uint8_t[]>(kFileBlockBytes);
+    }
+    std::memcpy(writeBlock_.get() + writeBlockLength_, bytes, count);
+    writeBlockLength_ += count;
+    return count;
+}
+
+// A block that did not go out whole stays, to be written at the same place by the next try, so
+// every later write or read that needs it fails rather than losing it.
+bool SpoolBuffer::FlushWriteBlock() {
+    if (writeBlockLength_ == 0) {
+        return true;
+    }
+    const uint64_t start = writeHandle_.Position();
+    if (!writeHandle_.WriteAll(writeBlock_.get(), writeBlockLength_)) {
+        writeHandle_.Seek(start);
+        lastError_ = kWriteFailed;
+        return false;
+    }
+    writeBlockLength_ = 0;
+    return true;
 }
 
 size_t SpoolBuffer::Read(void* target, size_t count) {
@@ -202,7 +241,7 @@ size_t SpoolBuffer::Read(void* target, size_t count) {
         if (!readHandle_.IsOpen() && !OpenReadHandle()) {
             return 0;
         }
-        return static_cast<size_t>(std::max<int64_t>(readHandle_.Read(target, count), 0));
+        return ReadFromFile(static_cast<uint8_t*>(target), count);
     }
     size_t copied = std::min<uint64_t>(count, memory_.Length() - readPosition_);
     if (copied > 0) {
@@ -210,6 +249,38 @@ size_t SpoolBuffer::Read(void* target, size_t count) {
     }
     readPosition_ += copied;
     return copied;
+}
+
+size_t SpoolBuffer::ReadFromFile(uint8_t* target, size_t count) {
+    size_t copied = 0;
+    while (copied < count && (UnreadInBlock() > 0 || FillReadBlock())) {
+        const size_t part = std::min(count - copied, UnreadInBlock());
+        std::memcpy(target + copied, readBlock_.get() + readBlockNext_, part);
+        readBlockNext_ += part;
+        copied += part;
+    }
+    return copied;
+}
+
+bool SpoolBuffer::FillReadBlock() {
+    // The bytes still in the write block follow the file's; a block read reaching them needs
+    // them in the file first.
+    if (writeBlockLength_ != 0 &&
+        readHandle_.Position() + kFileBlockBytes > writeHandle_.Position() && !FlushWriteBlock()) {
+        return false;
+    }
+    if (!readBlock_) {
+        readBlock_ = std::make_unique_for_overwrite<uint8_t[]>(kFileBlockBytes);
+    }
+    readBlockNext_ = 0;
+    readBlockLength_ = static_cast<size_t>(
+        std::max<int64_t>(readHandle_.Read(readBlock_.get(), kFileBlockBytes), 0));
+    return readBlockLength_ > 0;
+}
+
+void SpoolBuffer::DropReadBlock() {
+    readBlockLength_ = 0;
+    readBlockNext_ = 0;
 }
 
 bool SpoolBuffer::PeekTail(void* target, size_t count) {
@@ -220,6 +291,9 @@ bool SpoolBuffer::PeekTail(void* target, size_t count) {
         std::copy_n(memory_.Data() + memory_.Length() - count, count,
                     static_cast<uint8_t*>(target));
         return true;
+    }
+    if (!FlushWriteBlock()) {
+        return false;
     }
     uint64_t end = writeHandle_.Position();
     if (!writeHandle_.IsOpen() || end < count) {
@@ -237,13 +311,19 @@ void SpoolBuffer::Close() {
     ready_ = false;
 }
 
-// Writes go straight to the file, so closing is all a flush needs.
 void SpoolBuffer::CloseWriteHandle() {
+    if (writeHandle_.IsOpen()) {
+        FlushWriteBlock();
+    }
     writeHandle_.Close();
+    writeBlock_.reset();
+    writeBlockLength_ = 0;
 }
 
 void SpoolBuffer::CloseReadHandle() {
     readHandle_.Close();
+    readBlock_.reset();
+    DropReadBlock();
 }
 
 bool SpoolBuffer::SaveAs(const std::u16string& path) {

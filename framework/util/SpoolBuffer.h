@@ -1,9 +1,11 @@
 // One transfer body: kept in memory while it is small, then in a temporary file of its own
-// that is deleted with the buffer. Used by one thread at a time.
+// that is deleted with the buffer. A file body is written and read in blocks, however small the
+// pieces asked for. Used by one thread at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/util/ByteBuffer.h"
@@ -25,6 +27,8 @@ class SpoolBuffer {
 
     static constexpr uint64_t kDefaultThreshold = 102400;
     static constexpr const char* kTemporaryPrefix = "hvf";
+    // The size of the blocks a file body is written and read in.
+    static constexpr size_t kFileBlockBytes = 65536;
 
     SpoolBuffer() = default;
     SpoolBuffer(const SpoolBuffer&) = delete;
@@ -50,6 +54,7 @@ class SpoolBuffer {
     // The last count bytes, without moving any position.
     bool PeekTail(void* target, size_t count);
     void Close();
+    // Writes what the write block holds first; a failure there leaves code 8194.
     void CloseWriteHandle();
     void CloseReadHandle();
     bool SaveAs(const std::u16string& path);
@@ -65,6 +70,12 @@ class SpoolBuffer {
     bool MoveMemoryInto(File writeHandle);
     bool OpenReadHandle();
     void DeleteOwnFile();
+    size_t WriteToFile(const void* bytes, size_t count);
+    bool FlushWriteBlock();
+    size_t ReadFromFile(uint8_t* target, size_t count);
+    bool FillReadBlock();
+    void DropReadBlock();
+    size_t UnreadInBlock() const { return readBlockLength_ - readBlockNext_; }
 
     uint64_t threshold_ = kDefaultThreshold;
     bool ready_ = true;
@@ -76,6 +87,13 @@ class SpoolBuffer {
     File writeHandle_;
     bool deleteOnClose_ = true;
     uint32_t lastError_ = 0;
+    // Bytes of the body not in the file yet; they follow the write handle's position.
+    std::unique_ptr<uint8_t[]> writeBlock_;
+    size_t writeBlockLength_ = 0;
+    // Bytes read ahead from the file; the read position is readBlockNext_ into them.
+    std::unique_ptr<uint8_t[]> readBlock_;
+    size_t readBlockLength_ = 0;
+    size_t readBlockNext_ = 0;
 };
 
 }  // namespace qnd

@@ -1,4 +1,6 @@
 // The exported names of the stand-in engine: those the binding binds and the control exports.
+#include <atomic>
+
 #include "framework/util/NativePath.h"
 #include "outside/engine/FileContent.h"
 #include "outside/engine/RecordedText.h"
@@ -13,6 +15,8 @@ ScanEngine& Engine() {
     static ScanEngine engine;
     return engine;
 }
+
+std::atomic<bool> cleanWithoutReading = false;
 
 StandInEngineScanCall ScanCall(uint32_t four, uint32_t flags, uint32_t one, int32_t minusOne,
                                void* context) {
@@ -70,14 +74,18 @@ QND_EXPORT ExportResult QND_HOSTCALL qndef04(const char16_t* path, uint32_t four
     request.Call.IsFile = true;
     CopyRecordedText(path, request.Call.Path);
     request.Context = context;
+    request.CleanUnread = cleanWithoutReading;
     if (path == nullptr) {
         return kExportInvalidArgument;
+    }
+    request.ObjectName = path;
+    if (request.CleanUnread) {
+        return Engine().StartScan(std::move(request), scanId, result);
     }
     std::optional<std::string> content = ReadWholeFile(ToNativePath(path));
     if (!content) {
         return kExportFileNotFound;
     }
-    request.ObjectName = path;
     request.FileContent = std::move(*content);
     return Engine().StartScan(std::move(request), scanId, result);
 }
@@ -93,6 +101,7 @@ QND_EXPORT ExportResult QND_HOSTCALL qndef07(const void* data, uint32_t size, ui
     request.Call.Data = data;
     request.Call.Size = size;
     request.Context = context;
+    request.CleanUnread = cleanWithoutReading;
     return Engine().StartScan(std::move(request), scanId, result);
 }
 
@@ -179,6 +188,10 @@ QND_UNCALLED_EXPORT(qndef207)
 
 QND_EXPORT void StandInEngine_ForceInitResult(ExportResult result) {
     Engine().ForceInitResult(result);
+}
+
+QND_EXPORT void StandInEngine_SetCleanWithoutReading(bool on) {
+    cleanWithoutReading = on;
 }
 
 QND_EXPORT void StandInEngine_ClearInitResult() {

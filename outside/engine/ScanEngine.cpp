@@ -14,6 +14,12 @@ constexpr uint32_t kMaxWorkers = 8;
 // itself.
 thread_local int callbackDepth = 0;
 
+std::string_view ContentOf(const ScanRequest& request);
+
+ContentVerdict VerdictOf(const ScanRequest& request) {
+    return request.CleanUnread ? ContentVerdict{} : JudgeContent(ContentOf(request));
+}
+
 std::string_view ContentOf(const ScanRequest& request) {
     if (request.Call.IsFile) {
         return request.FileContent;
@@ -110,7 +116,7 @@ ExportResult ScanEngine::GetBasesInfo(EngineBasesInfo* info) {
 }
 
 ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_t* result) {
-    const ContentVerdict verdict = JudgeContent(ContentOf(request));
+    const ContentVerdict verdict = VerdictOf(request);
     const bool failStart = verdict.FailStart;
     std::unique_lock lock(mutex_);
     request.Call.Calls = lastScan_.Calls + 1;
@@ -279,7 +285,7 @@ void ScanEngine::WorkerLoop() {
 }
 
 int32_t ScanEngine::RunScan(Scan& scan) {
-    const ContentVerdict verdict = JudgeContent(ContentOf(scan.Request));
+    const ContentVerdict verdict = VerdictOf(scan.Request);
     if (!WaitUnlessCancelled(scan, verdict.Delay)) {
         return kStandInResultCanceled;
     }
@@ -298,12 +304,14 @@ int32_t ScanEngine::RunScan(Scan& scan) {
 }
 
 bool ScanEngine::WaitUnlessCancelled(Scan& scan, std::chrono::milliseconds delay) {
+    if (delay.count() == 0) {
+        return !IsCancelled(scan);
+    }
     std::unique_lock lock(mutex_);
     return !scanChanged_.wait_for(lock, delay, [&] { return scan.Cancelled || stopping_; });
 }
 
 bool ScanEngine::IsCancelled(Scan& scan) {
-    std::lock_guard lock(mutex_);
     return scan.Cancelled || stopping_;
 }
 

@@ -2,6 +2,7 @@
 // Every member function takes the engine's lock itself; no callback runs while it is held.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,7 @@ struct ScanRequest {
     std::u16string ObjectName;  // the file's path; empty for memory
     std::string FileContent;    // read at the call; memory is read by the worker
     void* Context = nullptr;
+    bool CleanUnread = false;  // Clean without a look at the content
 };
 
 class ScanEngine {
@@ -58,7 +60,8 @@ class ScanEngine {
     struct Scan {
         uint32_t Id = 0;
         ScanRequest Request;
-        bool Cancelled = false;
+        // Set under the lock; read without it on the scan's way through.
+        std::atomic<bool> Cancelled = false;
     };
 
     // A new asynchronous scan with its id, counted as running. Needs mutex_ held.
@@ -84,7 +87,7 @@ class ScanEngine {
     std::vector<std::thread> workers_;
     EngineEventCallback callback_ = nullptr;
     bool ready_ = false;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_ = false;
     std::string databaseFolder_;
     EngineBasesInfo bases_{};
     std::optional<ExportResult> forcedInitResult_;

@@ -19,6 +19,8 @@
 //                                    scan result event, to the same context, once the test
 //                                    calls StandInEngine_ReleaseLateEvents (or at shutdown)
 // Without markers a scan is Clean. A cancelled scan reports no threats and ends Canceled.
+// StandInEngine_SetCleanWithoutReading makes every scan started after it Clean without reading
+// the file or memory, so that what the caller itself costs can be measured apart.
 //
 // Beside the engine exports the library has control exports, StandInEngine_..., for tests.
 #pragma once
@@ -83,6 +85,8 @@ extern "C" {
 // Makes every initialisation answer this code without doing anything; Clear ends that.
 void StandInEngine_ForceInitResult(qnd::ExportResult result);
 void StandInEngine_ClearInitResult();
+// Scans started while on answer Clean without reading the content (a missing file too).
+void StandInEngine_SetCleanWithoutReading(bool on);
 // What the version export answers and reports (default 0, 8.1 and 2.3).
 void StandInEngine_SetVersion(qnd::ExportResult result, uint32_t high, uint32_t low);
 // Calls the event callback of the initialised engine on this thread; kExportUnexpected when none.

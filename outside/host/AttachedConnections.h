@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 
 #include "framework/host/FilterDescriptors.h"
 
@@ -21,14 +22,15 @@ class AttachedConnections {
         connections_.erase(connection.Record());
     }
     // The connection behind the handle, or null.
+    // Every entry call looks here: the connections' threads do not wait for each other.
     Connection* Find(FilterConnection connection) const {
-        const std::lock_guard lock(mutex_);
+        const std::shared_lock lock(mutex_);
         const auto found = connections_.find(connection);
         return found == connections_.end() ? nullptr : found->second;
     }
 
   private:
-    mutable std::mutex mutex_;
+    mutable std::shared_mutex mutex_;
     std::map<FilterConnection, Connection*> connections_;
 };
 

@@ -7,30 +7,24 @@
 namespace qnd {
 
 void HostCallLog::Record(std::string entry, std::vector<std::u16string> texts) {
-    HostCall call{std::move(entry), std::move(texts), HostThread::CurrentName()};
-    const std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
+    calls_.Add({std::move(entry), std::move(texts), HostThread::CurrentName()});
 }
 
 void HostCallLog::RecordIntoComponent(std::string entry) {
-    HostCall call{std::move(entry), {}, HostThread::CurrentName()};
-    const std::lock_guard lock(mutex_);
-    callsIntoComponent_.push_back(std::move(call));
+    callsIntoComponent_.Add({std::move(entry), {}, HostThread::CurrentName()});
 }
 
 std::vector<HostCall> HostCallLog::CallsIntoComponent() const {
-    const std::lock_guard lock(mutex_);
-    return callsIntoComponent_;
+    return callsIntoComponent_.All();
 }
 
 std::vector<HostCall> HostCallLog::Calls() const {
-    const std::lock_guard lock(mutex_);
-    return calls_;
+    return calls_.All();
 }
 
 size_t HostCallLog::Count(const std::string& entry) const {
-    const std::lock_guard lock(mutex_);
-    return std::count_if(calls_.begin(), calls_.end(),
+    const std::vector<HostCall> calls = calls_.All();
+    return std::count_if(calls.begin(), calls.end(),
                          [&entry](const HostCall& call) { return call.entry == entry; });
 }
 

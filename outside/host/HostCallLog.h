@@ -1,9 +1,10 @@
 // Every call between a component and the stand-in host, in order, with the host thread it ran on.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "outside/host/RecordedList.h"
 
 namespace qnd {
 
@@ -25,9 +26,8 @@ class HostCallLog {
     std::vector<HostCall> CallsIntoComponent() const;
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<HostCall> calls_;
-    std::vector<HostCall> callsIntoComponent_;
+    RecordedList<HostCall> calls_;
+    RecordedList<HostCall> callsIntoComponent_;
 };
 
 }  // namespace qnd

@@ -184,10 +184,12 @@ bool HttpConnection::SendData(const uint8_t* data, uint32_t length, bool byFilte
             return false;
         }
         if (length != 0) {
-            const std::string bytes =
-                data == nullptr ? std::string(length, '\0')
-                                : std::string(reinterpret_cast<const char*>(data), length);
-            transcript_.Add({ClientEvent::Kind::kBody, byFilter, 0, {}, bytes});
+            std::string bytes;
+            if (script_.bodyBytesRecorded) {
+                bytes = data == nullptr ? std::string(length, '\0')
+                                        : std::string(reinterpret_cast<const char*>(data), length);
+            }
+            transcript_.Add({ClientEvent::Kind::kBody, byFilter, 0, {}, std::move(bytes)});
             return true;
         }
         ended_ = true;

@@ -68,6 +68,9 @@ struct HttpConnectionScript {
     // The host's scripts of a request: run with the exchange's index on the connection's
     // executor before the filter sees the request.
     std::function<void(size_t exchange)> onRequest;
+    // When cleared, the transcript's body pieces after the head are empty: for transfers too
+    // large to keep a copy of.
+    bool bodyBytesRecorded = true;
 };
 
 }  // namespace qnd

@@ -1,12 +1,16 @@
 #include "framework/util/SpoolBuffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/util/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
@@ -241,6 +245,135 @@ TEST_F(SpoolBufferTest, DestructionDeletesTheOwnFile) {
         EXPECT_TRUE(fs::exists(file));
     }
     EXPECT_FALSE(fs::exists(file));
+}
+
+struct PieceCase {
+    size_t writePiece;
+    size_t readPiece;
+};
+
+class SpoolBufferBlocks : public SpoolBufferTest,
+                          public ::testing::WithParamInterface<PieceCase> {};
+
+// Reads running behind the writes, as a body that flows while it arrives, see every byte in
+// order, the ones still waiting in the write block too.
+TEST_P(SpoolBufferBlocks, ReadsInterleavedWithWritesGetTheBodyInOrder) {
+    const std::string body = Pattern(300000);
+    SpoolBuffer buffer;
+    buffer.SetThreshold(1000);
+    std::string read;
+    std::vector<char> part(GetParam().readPiece);
+    for (size_t at = 0; at < body.size(); at += GetParam().writePiece) {
+        const size_t count = std::min(GetParam().writePiece, body.size() - at);
+        ASSERT_EQ(buffer.Write(body.data() + at, count), count);
+        EXPECT_EQ(buffer.GetSize(), at + count);
+        if (buffer.GetMode() == SpoolBuffer::Mode::File) {
+            EXPECT_EQ(buffer.GetWritePosition(), at + count);
+        }
+        while (buffer.GetReadPosition() + part.size() <= (at + count) / 2) {
+            const size_t got = buffer.Read(part.data(), part.size());
+            ASSERT_EQ(got, part.size());
+            read.append(part.data(), got);
+        }
+    }
+    for (size_t got; (got = buffer.Read(part.data(), part.size())) > 0;) {
+        read.append(part.data(), got);
+    }
+    EXPECT_EQ(read, body);
+    EXPECT_EQ(buffer.GetReadPosition(), body.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(PieceSizes, SpoolBufferBlocks,
+                         ::testing::Values(PieceCase{1000, 7}, PieceCase{16384, 8192},
+                                           PieceCase{70000, 8192}, PieceCase{8192, 100000}));
+
+// The file gets whole blocks however small the writes; closing the write handle puts the rest
+// in, so a reader of the file by its name sees the whole body.
+TEST_F(SpoolBufferTest, SmallWritesReachTheFileInBlocksAndWholeOnClosingTheWriteHandle) {
+    const std::string body = Pattern(3 * SpoolBuffer::kFileBlockBytes);
+    SpoolBuffer buffer;
+    buffer.SetThreshold(10);
+    buffer.Write(body.data(), 10);
+    // Pieces that fill a block exactly.
+    for (size_t at = 10; at < body.size(); at += 128) {
+        buffer.Write(body.data() + at, std::min<size_t>(128, body.size() - at));
+        const auto onDisk = fs::file_size(WideToUtf8(buffer.Path()));
+        EXPECT_EQ((onDisk - 10) % SpoolBuffer::kFileBlockBytes, 0u) << onDisk;
+    }
+    buffer.CloseWriteHandle();
+    EXPECT_EQ(buffer.LastError(), 0u);
+    EXPECT_EQ(ReadWholeFile(WideToUtf8(buffer.Path())), body);
+    char tail[3];
+    buffer.Skip(body.size() - 3);
+    ASSERT_EQ(buffer.Read(tail, 3), 3u);
+    EXPECT_EQ(std::string(tail, 3), body.substr(body.size() - 3));
+}
+
+// A file size limit stands in for a full disk.
+class SpoolBufferFullDisk : public SpoolBufferTest {
+  protected:
+    void LimitFileSize(rlim_t bytes) {
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        limited_ = true;
+    }
+    void TearDown() override {
+        if (limited_) {
+            ::setrlimit(RLIMIT_FSIZE, &previous_);
+        }
+        SpoolBufferTest::TearDown();
+    }
+
+  private:
+    rlimit previous_{};
+    bool limited_ = false;
+};
+
+TEST_F(SpoolBufferFullDisk, AWriteAfterABlockThatCouldNotBeWrittenFails) {
+    LimitFileSize(100000);
+    const std::string piece = Pattern(1000);
+    SpoolBuffer buffer;
+    buffer.SetThreshold(10);
+    size_t accepted = 0;
+    while (accepted < 400000 && buffer.Write(piece.data(), piece.size()) == piece.size()) {
+        accepted += piece.size();
+    }
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kWriteFailed);
+    EXPECT_LE(accepted, 100000 + SpoolBuffer::kFileBlockBytes);
+    // Still failing: the block is kept, not dropped.
+    EXPECT_EQ(buffer.Write(piece.data(), piece.size()), 0u);
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kWriteFailed);
+}
+
+TEST_F(SpoolBufferFullDisk, TheLastBlockFailingShowsOnClosingTheWriteHandleAndOnReading) {
+    LimitFileSize(30000);
+    const std::string body = Pattern(60000);
+    SpoolBuffer buffer;
+    buffer.SetThreshold(10);
+    for (size_t at = 0; at < body.size(); at += 1000) {
+        ASSERT_EQ(buffer.Write(body.data() + at, 1000), 1000u);
+    }
+    buffer.CloseWriteHandle();
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kWriteFailed);
+    const std::string read = ReadAll(buffer, 64);
+    EXPECT_LT(read.size(), body.size());
+    EXPECT_EQ(read, body.substr(0, read.size()));
+}
+
+TEST_F(SpoolBufferFullDisk, AReadThatNeedsTheUnwrittenBlockFails) {
+    LimitFileSize(30000);
+    const std::string body = Pattern(60000);
+    SpoolBuffer buffer;
+    buffer.SetThreshold(10);
+    for (size_t at = 0; at < body.size(); at += 1000) {
+        ASSERT_EQ(buffer.Write(body.data() + at, 1000), 1000u);
+    }
+    char part[16];
+    EXPECT_EQ(buffer.Read(part, sizeof part), 0u);
+    EXPECT_EQ(buffer.LastError(), SpoolBuffer::kWriteFailed);
 }
 
 }  // namespace

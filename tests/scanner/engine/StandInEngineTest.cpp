@@ -333,6 +333,37 @@ TEST_F(StandInEngineTest, AMarkerOrAMissingFileFailsTheStart) {
     EXPECT_EQ(QND_ENGINE_CONTROL(StandInEngine_ScansInFlight)(), 0u);
 }
 
+// What a caller costs by itself is measured with an engine that does not look at the content.
+TEST_F(StandInEngineTest, CleanWithoutReadingIgnoresMarkersAndMissingFilesUntilSwitchedOff) {
+    ASSERT_EQ(Initialize(), kExportSucceeded);
+    QND_ENGINE_CONTROL(StandInEngine_SetCleanWithoutReading)(true);
+    const std::u16string infected = WriteScannedFile("eicar.bin", EicarTestString());
+    const std::u16string missing = Wide(files_.Path() + "/missing.bin");
+    uint32_t scanId = 0;
+    int context = 0;
+    EXPECT_EQ(EngineLibrary::ScanFile(infected.c_str(), 4, 0x63, 1, -1, &context, &scanId, nullptr),
+              kExportSucceeded);
+    EXPECT_EQ(EngineLibrary::ScanFile(missing.c_str(), 4, 0x63, 1, -1, &context, &scanId, nullptr),
+              kExportSucceeded);
+    EXPECT_EQ(ScanMemory("QND-STANDIN-FAILSTART;" + EicarTestString(), &context, &scanId),
+              kExportSucceeded);
+    ASSERT_TRUE(events_.WaitForResults(3));
+    for (const RecordedEvent& event : events_.EventsOf(&context)) {
+        EXPECT_EQ(event.Code, kEngineEventScanResult);
+        EXPECT_EQ(event.Parameter1, static_cast<uintptr_t>(kStandInResultClean));
+    }
+    EXPECT_EQ(events_.EventsOf(&context).size(), 3u);
+
+    QND_ENGINE_CONTROL(StandInEngine_SetCleanWithoutReading)(false);
+    int after = 0;
+    ASSERT_EQ(EngineLibrary::ScanFile(infected.c_str(), 4, 0x63, 1, -1, &after, &scanId, nullptr),
+              kExportSucceeded);
+    ASSERT_TRUE(events_.WaitForResults(4));
+    const std::vector<RecordedEvent> events = events_.EventsOf(&after);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().Parameter1, static_cast<uintptr_t>(kStandInResultInfected));
+}
+
 TEST_F(StandInEngineTest, ASynchronousScanWritesItsResultAndReportsThreatsDuringTheCall) {
     ASSERT_EQ(Initialize(), kExportSucceeded);
     const std::u16string path = WriteScannedFile("queued.eml", "QND-STANDIN-THREAT:2:4;");

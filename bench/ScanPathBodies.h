@@ -1,0 +1,44 @@
+// The bodies and scripts the scan-path benchmarks send through the proxies.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "framework/util/TextConversion.h"
+#include "outside/host/HttpConnectionScript.h"
+
+namespace qnd::bench {
+
+// What the host hands the filter at a time.
+inline constexpr size_t kHostPieceBytes = 16384;
+// What the filter sends at a time.
+inline constexpr size_t kSendPieceBytes = 8192;
+
+// Bytes that no marker of the stand-in engine appears in, in lines as a mail body has them.
+inline std::string CleanBytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = i % 64 == 62 ? '\r' : i % 64 == 63 ? '\n' : static_cast<char>('a' + i % 23);
+    }
+    return bytes;
+}
+
+inline std::vector<std::string> Pieces(const std::string& bytes, size_t piece) {
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+        pieces.push_back(bytes.substr(at, piece));
+    }
+    return pieces;
+}
+
+inline HttpExchange Response(const std::string& body) {
+    HttpExchange exchange;
+    exchange.url = u"http://www.example.test/file.bin";
+    exchange.responseHeaders.Add(u"Content-Type", u"application/octet-stream");
+    exchange.responseHeaders.Add(u"Content-Length", Utf8ToWide(std::to_string(body.size())));
+    exchange.responseBody = Pieces(body, kHostPieceBytes);
+    return exchange;
+}
+
+}  // namespace qnd::bench
