@@ -3,7 +3,6 @@
 // sessions, and the time scanning adds before the client's first byte. Unless a case says
 // otherwise the engine answers Clean without reading, so that the figures are the filter's own.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,7 +12,6 @@
 
 #include "bench/InstalledProxy.h"
 #include "bench/ScanPathBodies.h"
-#include "platform/File.h"
 
 namespace qnd::bench {
 namespace {
@@ -36,23 +34,6 @@ HttpConnectionScript Script(const HttpExchange& exchange, size_t exchanges, bool
     script.bodyBytesRecorded = bodyRecorded;
     script.exchanges.assign(exchanges, exchange);
     return script;
-}
-
-// What the filter does with a body at least costs a spool: the host's pieces written to a file in
-// the same folder, read back in the pieces that are sent, and the file deleted.
-void WriteThenRead(const std::vector<std::string>& pieces) {
-    std::string path;
-    File file = CreateTemporaryFile("bench", path);
-    for (const std::string& piece : pieces) {
-        file.WriteAll(piece.data(), piece.size());
-    }
-    file.Seek(0);
-    char piece[kSendPieceBytes];
-    while (file.Read(piece, sizeof piece) > 0) {
-        benchmark::DoNotOptimize(piece);
-    }
-    file.Close();
-    ::unlink(path.c_str());
 }
 
 ProxySetup SetupFor(Path path) {

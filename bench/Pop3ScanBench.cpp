@@ -2,7 +2,6 @@
 // scanning on and off against writing and reading the same bytes through a file. The engine
 // answers Clean without reading unless the case says otherwise.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +13,6 @@
 #include "bench/InstalledProxy.h"
 #include "bench/ScanPathBodies.h"
 #include "outside/host/Pop3Download.h"
-#include "platform/File.h"
 
 namespace qnd::bench {
 namespace {
@@ -32,21 +30,6 @@ Pop3SessionScript Download(const std::vector<std::string>& chunks) {
     script.sessionId = nextSession++;
     script.commands.push_back({kRetrieve, u"+OK\r\n", chunks});
     return script;
-}
-
-void WriteThenRead(const std::vector<std::string>& pieces) {
-    std::string path;
-    File file = CreateTemporaryFile("bench", path);
-    for (const std::string& piece : pieces) {
-        file.WriteAll(piece.data(), piece.size());
-    }
-    file.Seek(0);
-    char piece[kSendPieceBytes];
-    while (file.Read(piece, sizeof piece) > 0) {
-        benchmark::DoNotOptimize(piece);
-    }
-    file.Close();
-    ::unlink(path.c_str());
 }
 
 void Pop3Message(benchmark::State& state, Pop3Path path, size_t size) {

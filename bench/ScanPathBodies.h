@@ -1,12 +1,16 @@
 // The bodies and scripts the scan-path benchmarks send through the proxies.
 #pragma once
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "framework/util/TextConversion.h"
 #include "outside/host/HttpConnectionScript.h"
+#include "platform/File.h"
 
 namespace qnd::bench {
 
@@ -39,6 +43,23 @@ inline HttpExchange Response(const std::string& body) {
     exchange.responseHeaders.Add(u"Content-Length", Utf8ToWide(std::to_string(body.size())));
     exchange.responseBody = Pieces(body, kHostPieceBytes);
     return exchange;
+}
+
+// What the filter does with a body at least costs a spool: the host's pieces written to a file in
+// the same folder, read back in the pieces that are sent, and the file deleted.
+inline void WriteThenRead(const std::vector<std::string>& pieces) {
+    std::string path;
+    File file = CreateTemporaryFile("bench", path);
+    for (const std::string& piece : pieces) {
+        file.WriteAll(piece.data(), piece.size());
+    }
+    file.Seek(0);
+    char piece[kSendPieceBytes];
+    while (file.Read(piece, sizeof piece) > 0) {
+        benchmark::DoNotOptimize(piece);
+    }
+    file.Close();
+    ::unlink(path.c_str());
 }
 
 }  // namespace qnd::bench
