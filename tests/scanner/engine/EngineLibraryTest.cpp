@@ -206,7 +206,7 @@ TEST(EngineLibrary, AClosedGateRefusesNewCallsAndTheLibraryStaysWhileACallIsInsi
         entered.set_value();
         return EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, nullptr, nullptr, &result);
     });
-    entered.get_future().wait();
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     // The scan is inside once the engine has counted it.
     const auto scansInFlight = QND_ENGINE_CONTROL(StandInEngine_ScansInFlight);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
