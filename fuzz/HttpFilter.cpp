@@ -1,6 +1,7 @@
 // Server responses through the HTTP filter as the stand-in host's proxy plays them: any response
 // headers and body pieces end the connection in time, with the scans all finished.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/util/TextConversion.h"
@@ -20,7 +21,8 @@ struct Proxy {
     qnd::SchemaFake schema;
     qnd::EventManagementFake events;
     qnd::fuzz::InstalledComponent component{httpHost, schema, events};
-    qnd::HttpFilterDriver driver{httpHost};
+    // Renewed for every input, so that ended connections and their transcripts do not pile up.
+    std::optional<qnd::HttpFilterDriver> driver;
 };
 
 qnd::HttpExchange ExchangeFrom(qnd::fuzz::FuzzInput& input) {
@@ -45,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
     static Proxy proxy;
     qnd::fuzz::FuzzInput input(data, size);
-    const auto id = proxy.driver.Open(ExchangeFrom(input));
-    Check(proxy.driver.WaitClosed(id), "the connection ends");
+    proxy.driver.reset();
+    proxy.driver.emplace(proxy.httpHost);
+    const auto id = proxy.driver->Open(ExchangeFrom(input));
+    Check(proxy.driver->WaitClosed(id), "the connection ends");
     return 0;
 }

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs each for a while.
-#   scripts/fuzz.sh [--time SECONDS] [--jobs N] [TARGET...]
-# --time is per target (default 20), --jobs how many targets run at once (default 1); without
-# names every target runs. Any crash, leak, sanitizer report or time-out fails the run, and the
-# input that caused it is printed with the command that replays it.
+#   scripts/fuzz.sh [--time SECONDS] [--jobs N] [--seed N] [TARGET...]
+# --time is per target (default 20), --jobs how many targets run at once (default 1), --seed fixes
+# libFuzzer's random seed so that a short run tries the same inputs every time (default: a new
+# seed each run); without names every target runs. Any crash, leak, sanitizer report or time-out
+# fails the run, and the input that caused it is printed with the command that replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=20
 jobs=1
+seed_flags=()
 targets=()
 while (($#)); do
     case $1 in
         --time) seconds=$2; shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
+        --seed) seed_flags=(-seed="$2"); shift 2 ;;
         *) targets+=("$1"); shift ;;
     esac
 done
@@ -44,16 +47,22 @@ run_target() {
     rm -rf "$findings"
     mkdir -p "$corpus" "$findings"
     # A target may give libFuzzer flags of its own in fuzz/<name>.flags. Those that run the
-    # stand-in host's threads turn off the check for leaks after each input: LeakSanitizer's
-    # stop-the-world pass crashes now and then among many threads (a fault of the run-time).
+    # stand-in host's threads turn off the check for leaks, after each input and at exit:
+    # LeakSanitizer's stop-the-world pass crashes now and then among many threads (a fault of
+    # the run-time).
     local flags=()
     [[ -f fuzz/$name.flags ]] && read -r -a flags <"fuzz/$name.flags"
+    local asan_options=$ASAN_OPTIONS
+    if [[ " ${flags[*]} " == *" -detect_leaks=0 "* ]]; then
+        asan_options=${asan_options/detect_leaks=1/detect_leaks=0}
+    fi
     local seeds=()
     for folder in fuzz/corpus/"$name" "$build_dir"/seeds/"$name"; do
         [[ -d $folder ]] && seeds+=("$folder")
     done
-    if "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 \
-        -artifact_prefix="$findings/" -print_final_stats=1 "${flags[@]}" "$corpus" "${seeds[@]}" \
+    if ASAN_OPTIONS=$asan_options "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" \
+        -timeout=20 -artifact_prefix="$findings/" -print_final_stats=1 \
+        "${seed_flags[@]}" "${flags[@]}" "$corpus" "${seeds[@]}" \
         >"$build_dir/fuzz-$name.log" 2>&1; then
         echo "fuzz $name: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
             "$build_dir/fuzz-$name.log" | grep -o '[0-9]*$' || echo '?') runs)"

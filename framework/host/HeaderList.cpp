@@ -164,8 +164,8 @@ void HeaderList::ReadFrom(MessageStream& stream) {
     const auto count = static_cast<int32_t>(stream.ReadUInt32());
     for (int32_t i = 0; i < count; ++i) {
         HeaderField field;
-        field.name = stream.ReadWideString();
-        field.value = stream.ReadWideString();
+        ReadWideStringInto(stream, field.name);
+        ReadWideStringInto(stream, field.value);
         fields.push_back(std::move(field));
     }
     fields_ = std::move(fields);

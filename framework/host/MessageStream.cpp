@@ -357,6 +357,7 @@ std::u16string MessageStream::ReadWideString() {
 
 void ReadWideStringInto(MessageStream& stream, std::u16string& destination) {
     destination = stream.ReadWideString();
+    destination.resize(std::min(destination.size(), destination.find(u'\0')));
 }
 
 }  // namespace qnd

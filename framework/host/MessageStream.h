@@ -109,7 +109,8 @@ class MessageStream {
     uint32_t writePosition_ = 0;
 };
 
-// The form the settings readers use.
+// The form the settings readers use: a text ends at its first zero, as it is written, so a
+// counted text read into a record writes back the same.
 void ReadWideStringInto(MessageStream& stream, std::u16string& destination);
 
 }  // namespace qnd

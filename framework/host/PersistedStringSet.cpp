@@ -13,7 +13,9 @@ void PersistedStringSet::Read(MessageStream& stream) {
     entries_.clear();
     const auto count = static_cast<int32_t>(stream.ReadUInt32());
     for (int32_t i = 0; i < count; ++i) {
-        Insert(stream.ReadWideString());
+        std::u16string entry;
+        ReadWideStringInto(stream, entry);
+        Insert(entry);
     }
 }
 

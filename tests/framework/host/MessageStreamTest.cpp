@@ -159,6 +159,17 @@ TEST(MessageStream, CountedTextKeepsEveryUnitAndEitherReaderTakesIt) {
     EXPECT_EQ(stream.ReadUInt32(), 5u);
 }
 
+TEST(MessageStream, SettingsReaderStopsACountedTextAtItsFirstZero) {
+    MessageStream stream;
+    stream.WriteCountedWideString(std::u16string(u"C:\\pages\0x", 10));
+    stream.WriteCountedWideString(u"whole");
+    std::u16string text;
+    ReadWideStringInto(stream, text);
+    EXPECT_EQ(text, u"C:\\pages");
+    ReadWideStringInto(stream, text);
+    EXPECT_EQ(text, u"whole");
+}
+
 TEST(MessageStream, WrongTypeRaisesAfterTakingTheTag) {
     MessageStream stream;
     stream.WriteByte(1);

@@ -45,6 +45,18 @@ TEST(PersistedStringSet, ReadCollapsesEntriesDifferingInCase) {
     EXPECT_THAT(set.Entries(), ElementsAre(u"x", u"y"));
 }
 
+// An entry ends at its first zero, as it would be written: what is read writes back the same.
+TEST(PersistedStringSet, ReadOfCountedTextsStopsEachAtItsFirstZero) {
+    MessageStream stream;
+    stream.WriteUInt32(3);
+    stream.WriteCountedWideString(std::u16string(u"a\0b", 3));
+    stream.WriteCountedWideString(std::u16string(u"a\0c", 3));
+    stream.WriteCountedWideString(std::u16string(u"\0d", 2));
+    PersistedStringSet set;
+    set.Read(stream);
+    EXPECT_THAT(set.Entries(), ElementsAre(u"", u"a"));
+}
+
 TEST(PersistedStringSet, ReadOfANonPositiveCountReadsNothingMore) {
     for (uint32_t count : {0u, 0x80000000u, 0xFFFFFFFFu}) {
         MessageStream stream;
