@@ -1,6 +1,7 @@
 // An event that stays signalled until it is reset, releasing every waiter meanwhile.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -23,7 +24,8 @@ class ManualResetEvent {
   private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    bool signalled_;
+    // Changed only under the mutex; read without it by a Set or Reset that would change nothing.
+    std::atomic<bool> signalled_;
 };
 
 }  // namespace qnd

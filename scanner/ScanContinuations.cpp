@@ -1,51 +1,38 @@
 #include "scanner/ScanContinuations.h"
 
-#include <map>
-#include <mutex>
+#include <atomic>
 #include <utility>
+
+#include "framework/util/ShardedMap.h"
 
 namespace qnd {
 namespace ScanContinuations {
 namespace {
 
-std::mutex entriesMutex;
-std::map<uint32_t, ScanContinuation> entries;
-uint32_t lastTicket = 0;
+// Every connection and engine thread passes through here, hence the parts.
+ShardedMap<uint32_t, ScanContinuation> entries;
+std::atomic<uint32_t> lastTicket{0};
 
 }  // namespace
 
+// A ticket still in use after the count wrapped is skipped.
 uint32_t Add(ScanContinuation continuation) {
-    const std::lock_guard lock(entriesMutex);
-    do {
-        ++lastTicket;
-    } while (lastTicket == 0 || entries.count(lastTicket) != 0);
-    entries.emplace(lastTicket, std::move(continuation));
-    return lastTicket;
+    for (;;) {
+        const uint32_t ticket = ++lastTicket;
+        if (ticket != 0 && entries.Insert(ticket, std::move(continuation))) {
+            return ticket;
+        }
+    }
 }
 
 std::optional<ScanContinuation> Take(uint32_t ticket) {
-    const std::lock_guard lock(entriesMutex);
-    const auto found = entries.find(ticket);
-    if (found == entries.end()) {
-        return std::nullopt;
-    }
-    ScanContinuation continuation = std::move(found->second);
-    entries.erase(found);
-    return continuation;
+    return entries.Take(ticket);
 }
 
 std::vector<ScanContinuation> TakeAllOf(const ScanContext& context) {
-    std::vector<ScanContinuation> taken;
-    const std::lock_guard lock(entriesMutex);
-    for (auto entry = entries.begin(); entry != entries.end();) {
-        if (entry->second.Context.Get() == &context) {
-            taken.push_back(std::move(entry->second));
-            entry = entries.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
-    return taken;
+    return entries.TakeIf([&](const ScanContinuation& continuation) {
+        return continuation.Context.Get() == &context;
+    });
 }
 
 }  // namespace ScanContinuations

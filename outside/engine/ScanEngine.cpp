@@ -118,9 +118,11 @@ ExportResult ScanEngine::GetBasesInfo(EngineBasesInfo* info) {
 ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_t* result) {
     const ContentVerdict verdict = VerdictOf(request);
     const bool failStart = verdict.FailStart;
+    request.Call.Asynchronous = scanId != nullptr;
+    // Made before the lock, which every connection and worker thread takes.
+    auto scan = std::make_shared<Scan>();
     std::unique_lock lock(mutex_);
     request.Call.Calls = lastScan_.Calls + 1;
-    request.Call.Asynchronous = scanId != nullptr;
     lastScan_ = request.Call;
     if ((scanId == nullptr) == (result == nullptr)) {
         return kExportInvalidArgument;
@@ -133,7 +135,8 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     }
     peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
     if (scanId != nullptr) {
-        std::shared_ptr<Scan> scan = Register(std::move(request));
+        scan->Request = std::move(request);
+        Register(scan);
         *scanId = scan->Id;
         queue_.push_back(std::move(scan));
         lock.unlock();
@@ -142,29 +145,26 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     }
     ++activeCalls_;
     lock.unlock();
-    Scan scan;
-    scan.Request = request;
-    *result = RunScan(scan);
+    scan->Request = std::move(request);
+    *result = RunScan(*scan);
     lock.lock();
     --inFlight_;
-    if (verdict.LateEvents && request.Call.IsFile && !stopping_) {
+    if (verdict.LateEvents && scan->Request.Call.IsFile && !stopping_) {
         ++inFlight_;
-        late_.push_back(Register(std::move(request)));
+        Register(scan);
+        late_.push_back(std::move(scan));
     }
     lock.unlock();
     EndCall();
     return kExportSucceeded;
 }
 
-std::shared_ptr<ScanEngine::Scan> ScanEngine::Register(ScanRequest request) {
-    auto scan = std::make_shared<Scan>();
+void ScanEngine::Register(const std::shared_ptr<Scan>& scan) {
     scan->Id = nextScanId_++;
     if (nextScanId_ == 0) {
         nextScanId_ = 1;
     }
-    scan->Request = std::move(request);
     running_[scan->Id] = scan;
-    return scan;
 }
 
 void ScanEngine::ReleaseLateEvents() {
@@ -263,9 +263,11 @@ uint32_t ScanEngine::PeakScansInFlight() {
     return peakInFlight_;
 }
 
+// A scan's end and the next scan's start share one hold of the lock, and no scan is destroyed
+// under it.
 void ScanEngine::WorkerLoop() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::unique_lock lock(mutex_);
         queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) {
             return;
@@ -279,6 +281,7 @@ void ScanEngine::WorkerLoop() {
         running_.erase(scan->Id);
         lock.unlock();
         Deliver(kEngineEventScanResult, {static_cast<uint32_t>(result)}, scan->Request.Context);
+        scan.reset();
         lock.lock();
         --inFlight_;
     }

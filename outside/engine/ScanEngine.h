@@ -64,8 +64,8 @@ class ScanEngine {
         std::atomic<bool> Cancelled = false;
     };
 
-    // A new asynchronous scan with its id, counted as running. Needs mutex_ held.
-    std::shared_ptr<Scan> Register(ScanRequest request);
+    // Gives the scan a new id and counts it as running. Needs mutex_ held.
+    void Register(const std::shared_ptr<Scan>& scan);
     void WorkerLoop();
     // Runs a scan to its end on this thread and answers its result code.
     int32_t RunScan(Scan& scan);
