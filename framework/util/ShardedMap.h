@@ -63,6 +63,17 @@ class ShardedMap {
         return taken;
     }
 
+    // Visits every value under its part's lock.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (const Part& part : parts_) {
+            const std::lock_guard lock(part.mutex);
+            for (const auto& [key, value] : part.entries) {
+                visit(value);
+            }
+        }
+    }
+
     size_t Size() const {
         size_t size = 0;
         for (const Part& part : parts_) {

@@ -84,9 +84,7 @@ ExportResult ScanEngine::Shutdown() {
             return kExportUnexpected;
         }
         stopping_ = true;
-        for (auto& [id, scan] : running_) {
-            scan->Cancelled = true;
-        }
+        running_.ForEach([](const std::shared_ptr<Scan>& scan) { scan->Cancelled = true; });
         std::ranges::move(late_, std::back_inserter(queue_));
         late_.clear();
     }
@@ -133,7 +131,7 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     if (failStart) {
         return kExportFailed;
     }
-    peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
+    peakInFlight_ = std::max(peakInFlight_.load(), ++inFlight_);
     if (scanId != nullptr) {
         scan->Request = std::move(request);
         Register(scan);
@@ -164,7 +162,7 @@ void ScanEngine::Register(const std::shared_ptr<Scan>& scan) {
     if (nextScanId_ == 0) {
         nextScanId_ = 1;
     }
-    running_[scan->Id] = scan;
+    running_.Insert(scan->Id, std::shared_ptr<Scan>(scan));
 }
 
 void ScanEngine::ReleaseLateEvents() {
@@ -177,12 +175,13 @@ void ScanEngine::ReleaseLateEvents() {
 }
 
 ExportResult ScanEngine::CancelScan(uint32_t scanId) {
-    std::lock_guard lock(mutex_);
-    const auto found = running_.find(scanId);
-    if (found == running_.end()) {
+    const std::optional<std::shared_ptr<Scan>> scan = running_.Find(scanId);
+    if (!scan) {
         return kExportInvalidArgument;
     }
-    found->second->Cancelled = true;
+    // Under the lock that a delayed scan waits with.
+    std::lock_guard lock(mutex_);
+    (*scan)->Cancelled = true;
     scanChanged_.notify_all();
     return kExportSucceeded;
 }
@@ -254,12 +253,10 @@ StandInEngineScanCall ScanEngine::LastScan() {
 }
 
 uint32_t ScanEngine::ScansInFlight() {
-    std::lock_guard lock(mutex_);
     return inFlight_;
 }
 
 uint32_t ScanEngine::PeakScansInFlight() {
-    std::lock_guard lock(mutex_);
     return peakInFlight_;
 }
 
@@ -277,13 +274,11 @@ void ScanEngine::WorkerLoop() {
         lock.unlock();
 
         const int32_t result = RunScan(*scan);
-        lock.lock();
-        running_.erase(scan->Id);
-        lock.unlock();
+        running_.Take(scan->Id);
         Deliver(kEngineEventScanResult, {static_cast<uint32_t>(result)}, scan->Request.Context);
         scan.reset();
-        lock.lock();
         --inFlight_;
+        lock.lock();
     }
 }
 

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/util/ShardedMap.h"
 #include "outside/engine/ContentMarkers.h"
 #include "outside/engine/StandInEngine.h"
 
@@ -83,7 +83,8 @@ class ScanEngine {
     std::deque<std::shared_ptr<Scan>> queue_;
     // Synchronous scans whose events are sent again once released; shutdown releases them.
     std::vector<std::shared_ptr<Scan>> late_;
-    std::map<uint32_t, std::shared_ptr<Scan>> running_;  // queued or scanning, by id
+    // Queued or scanning, by id; added to under mutex_, taken from by the workers without it.
+    ShardedMap<uint32_t, std::shared_ptr<Scan>> running_;
     std::vector<std::thread> workers_;
     EngineEventCallback callback_ = nullptr;
     bool ready_ = false;
@@ -95,8 +96,9 @@ class ScanEngine {
     uint32_t versionHigh_ = 0x00080001;
     uint32_t versionLow_ = 0x00020003;
     uint32_t nextScanId_ = 1;
-    uint32_t inFlight_ = 0;
-    uint32_t peakInFlight_ = 0;
+    // Raised under mutex_; lowered by the workers without it.
+    std::atomic<uint32_t> inFlight_ = 0;
+    std::atomic<uint32_t> peakInFlight_ = 0;
     uint32_t activeCalls_ = 0;  // synchronous scans and control events in progress
     StandInEngineInitCall lastInit_{};
     StandInEngineScanCall lastScan_{};

@@ -34,6 +34,9 @@ TEST(ShardedMap, TakeIfTakesOnlyTheAcceptedValuesFromEveryPart) {
     const std::vector<int> taken = map.TakeIf([](int value) { return value % 30 == 0; });
     EXPECT_THAT(taken, UnorderedElementsAre(0, 30, 60, 90, 120, 150, 180));
     EXPECT_EQ(map.Size(), 13u);
+    int visited = 0;
+    map.ForEach([&](int value) { visited += value % 30 == 0 ? 100 : 1; });
+    EXPECT_EQ(visited, 13);
     EXPECT_EQ(map.Find(3), std::nullopt);
     EXPECT_EQ(map.Find(4), 40);
 }
