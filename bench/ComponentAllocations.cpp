@@ -58,9 +58,8 @@ void* AllocateOrThrow(size_t size, const void* caller) {
     return block;
 }
 
-}  // namespace
-
-bool CountAllocationsOf(const std::string& libraryName) {
+// The code range of the first loaded library whose path ends with the name.
+bool CountCallsFrom(const std::string& libraryName) {
     const auto find = [](dl_phdr_info* info, size_t, void* data) -> int {
         const std::string& name = *static_cast<const std::string*>(data);
         const std::string path = info->dlpi_name == nullptr ? "" : info->dlpi_name;
@@ -82,7 +81,17 @@ bool CountAllocationsOf(const std::string& libraryName) {
     return dl_iterate_phdr(find, &name) != 0;
 }
 
-int64_t LiveCountedBytes() {
+}  // namespace
+
+ComponentAllocations::ComponentAllocations(const std::string& libraryName)
+    : counting_(CountCallsFrom(libraryName)) {}
+
+ComponentAllocations::~ComponentAllocations() {
+    codeBegin = 0;
+    codeEnd = 0;
+}
+
+int64_t ComponentAllocations::LiveBytes() const {
     return liveBytes.load();
 }
 

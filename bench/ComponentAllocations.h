@@ -8,8 +8,21 @@
 
 namespace qnd::bench {
 
-// False when no loaded library's path ends with the name.
-bool CountAllocationsOf(const std::string& libraryName);
-int64_t LiveCountedBytes();
+// Counts the library's blocks while it lives. Counting stops when it goes: every counted block
+// changes one shared count, which the benchmarks that follow would otherwise pay for.
+class ComponentAllocations {
+  public:
+    explicit ComponentAllocations(const std::string& libraryName);
+    ~ComponentAllocations();
+    ComponentAllocations(const ComponentAllocations&) = delete;
+    ComponentAllocations& operator=(const ComponentAllocations&) = delete;
+
+    // False when no loaded library's path ends with the name.
+    bool Counting() const { return counting_; }
+    int64_t LiveBytes() const;
+
+  private:
+    bool counting_;
+};
 
 }  // namespace qnd::bench

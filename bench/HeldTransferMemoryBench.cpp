@@ -29,7 +29,8 @@ void HttpHeldTransferMemory(benchmark::State& state) {
     // The engine scans until the client goes away.
     const HttpExchange clean = Response("QND-STANDIN-DELAY:600000;" + CleanBytes(kBodyBytes));
     InstalledProxy proxy({.engineReads = true});
-    if (!CountAllocationsOf("QndEng.so")) {
+    const ComponentAllocations allocations("QndEng.so");
+    if (!allocations.Counting()) {
         state.SkipWithError("the component is not loaded");
         return;
     }
@@ -38,7 +39,7 @@ void HttpHeldTransferMemory(benchmark::State& state) {
     const size_t chunks = exchange.responseBody.size();
     int64_t most = 0;
     for (auto _ : state) {
-        const int64_t before = LiveCountedBytes();
+        const int64_t before = allocations.LiveBytes();
         std::vector<HttpFilterDriver::ConnectionId> ids;
         for (size_t i = 0; i < kHeldTransfers; ++i) {
             HttpConnectionScript script;
@@ -52,12 +53,12 @@ void HttpHeldTransferMemory(benchmark::State& state) {
             proxy.driver->DeliverChunks(id, chunks);
         }
         arrived = AllIdle(*proxy.driver, ids) && arrived;
-        const int64_t arriving = LiveCountedBytes() - before;
+        const int64_t arriving = allocations.LiveBytes() - before;
         for (const auto id : ids) {
             proxy.driver->DeliverChunks(id);
         }
         const bool scanning = AllIdle(*proxy.driver, ids);
-        const int64_t whileScanning = LiveCountedBytes() - before;
+        const int64_t whileScanning = allocations.LiveBytes() - before;
         for (const auto id : ids) {
             proxy.driver->Disconnect(id);
         }
