@@ -43,13 +43,16 @@ void CheckXmlRoundTrip(const std::string& text) {
     const pugi::xml_parse_result result =
         parsed.load_buffer(document.data(), document.size(),
                            pugi::parse_escapes | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    // What XML cannot carry is replaced, so any text escapes to a document that parses.
+    Check(bool(result), "escaped text parses as XML");
     // XML carries characters, and no control character but tab, line feed and carriage return,
-    // so only such valid UTF-8 can read back the same.
+    // nor U+FFFE and U+FFFF, so only such valid UTF-8 can read back the same.
     const bool xmlCharacters = std::all_of(text.begin(), text.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r';
     });
-    if (xmlCharacters && qnd::WideToUtf8(qnd::Utf8ToWide(text)) == text) {
-        Check(bool(result), "escaped text parses as XML");
+    const bool noncharacters =
+        text.find("\xEF\xBF\xBE") != text.npos || text.find("\xEF\xBF\xBF") != text.npos;
+    if (xmlCharacters && !noncharacters && qnd::WideToUtf8(qnd::Utf8ToWide(text)) == text) {
         Check(parsed.child("a").attribute("v").value() == text, "escaped attribute reads back");
         Check(parsed.child("a").text().get() == text, "escaped content reads back");
     }
