@@ -117,7 +117,7 @@ ExportResult ScanEngine::StartScan(ScanRequest request, uint32_t* scanId, int32_
     const ContentVerdict verdict = VerdictOf(request);
     const bool failStart = verdict.FailStart;
     request.Call.Asynchronous = scanId != nullptr;
-    // Made before the lock, which every connection and worker thread takes.
+    // Made before the lock, which every thread starting a scan takes.
     auto scan = std::make_shared<Scan>();
     std::unique_lock lock(mutex_);
     request.Call.Calls = lastScan_.Calls + 1;

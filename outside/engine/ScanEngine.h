@@ -1,5 +1,5 @@
 // The stand-in engine's state: initialisation, the worker threads and the scans in flight.
-// Every member function takes the engine's lock itself; no callback runs while it is held.
+// Every member function takes the locks it needs itself; no callback runs while one is held.
 #pragma once
 
 #include <atomic>
