@@ -11,8 +11,7 @@ namespace qnd {
 
 // The name when the buffer of bufferUnits holds all of the reportedUnits the store wrote.
 template <class Char>
-std::optional<std::basic_string<Char>> WholeEnumeratedName(const Char* buffer,
-                                                           uint32_t bufferUnits,
+std::optional<std::basic_string<Char>> WholeEnumeratedName(const Char* buffer, uint32_t bufferUnits,
                                                            uint32_t reportedUnits) {
     if (reportedUnits >= bufferUnits ||
         std::char_traits<Char>::find(buffer, reportedUnits, Char{}) != nullptr) {

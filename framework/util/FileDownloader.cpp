@@ -1,6 +1,7 @@
 #include "framework/util/FileDownloader.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -77,6 +78,16 @@ class FileDownloader::PartialFile {
             throw SystemError(errno);
         }
         return false;
+    }
+
+    // False once the file at the path is another one: the holder of the lock put this one in
+    // place or deleted it between this open and the lock.
+    bool IsAt(const std::u16string& path) const {
+        struct stat opened {};
+        struct stat named {};
+        return ::fstat(file_.Descriptor(), &opened) == 0 &&
+               ::stat(ToNativePath(path).c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+               opened.st_ino == named.st_ino;
     }
 
     uint64_t Length() {
@@ -259,20 +270,7 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
 
     ClearFileAttributes(targetPath_, kFileAttributeReadOnly);
     ClearFileAttributes(partialPath, kFileAttributeReadOnly);
-    std::optional<PartialFile> file;
-    try {
-        file.emplace(partialPath);
-    } catch (const SystemError&) {
-        std::remove(ToNativePath(partialPath).c_str());
-        file.emplace(partialPath);
-    }
-    // The other download's file is neither deleted nor written.
-    if (!file->Lock()) {
-        std::u16string message;
-        FormatStringW(message, u"The file %s is being written by another download",
-                      partialPath.c_str());
-        throw DownloadFailure{message};
-    }
+    std::optional<PartialFile> file = OpenLockedPartialFile(partialPath);
     const uint64_t offset = resume_ ? file->SeekToEnd() : 0;
     if (offset == 0) {
         file->Empty();
@@ -281,6 +279,34 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
         file->Empty();
         Fetch(url, partialPath, *file, 0);
     }
+}
+
+// The lock lasts until the file is closed, which is only once it is in place or deleted, so a
+// second downloader of the target never writes the file this one is about to put in place.
+// Raises DownloadFailure and SystemError.
+std::optional<FileDownloader::PartialFile> FileDownloader::OpenLockedPartialFile(
+    const std::u16string& partialPath) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::optional<PartialFile> file;
+        try {
+            file.emplace(partialPath);
+        } catch (const SystemError&) {
+            std::remove(ToNativePath(partialPath).c_str());
+            file.emplace(partialPath);
+        }
+        // The other download's file is neither deleted nor written.
+        if (!file->Lock()) {
+            break;
+        }
+        if (file->IsAt(partialPath)) {
+            return file;
+        }
+    }
+    std::u16string message;
+    FormatStringW(message, u"The file %s is being written by another download",
+                  partialPath.c_str());
+    throw DownloadFailure{message};
 }
 
 // Empty when no proxy is named for the scheme.
@@ -369,8 +395,8 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
         return false;
     }
     if (verdict == Verdict::NotModified) {
-        file.Close();
         std::remove(ToNativePath(partialPath).c_str());
+        file.Close();
         Log(0, u"FileDownloader::DownloadFromUrl File wasn't modified, not downloading a new one.");
         return true;
     }
@@ -391,6 +417,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     if (length > 0) {
         PutInPlace(partialPath);
     }
+    file.Close();
     return true;
 }
 
@@ -444,7 +471,6 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
 uint64_t FileDownloader::FinishPartialFile(PartialFile& file, const std::u16string& partialPath,
                                            const SystemTime& lastModified, uint64_t downloaded) {
     const uint64_t length = file.Length();
-    file.Close();
     SetFileModifiedTime(partialPath, lastModified);
     Log(3,
         u"FileDownloader::DownloadFromUrl Transferred %I64u bytes. Total downloaded size on the "

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -59,6 +60,7 @@ class FileDownloader {
 
     void ThreadProc(std::promise<void> started);
     void DownloadFromUrl(const std::u16string& url);
+    std::optional<PartialFile> OpenLockedPartialFile(const std::u16string& partialPath);
     // False when the server's answer does not continue the partial file and it must start over.
     bool Fetch(const std::u16string& url, const std::u16string& partialPath, PartialFile& file,
                uint64_t offset);
