@@ -50,6 +50,15 @@ bool RangeStartsAt(const std::optional<std::string>& contentRange, uint64_t offs
            first == offset && last >= first;
 }
 
+// The length of the whole file that a Content-Range value "bytes */length" of a 416 answer gives.
+std::optional<uint64_t> UnsatisfiedRangeLength(const std::optional<std::string>& contentRange) {
+    unsigned long long length = 0;
+    if (!contentRange || std::sscanf(contentRange->c_str(), "bytes */%llu", &length) != 1) {
+        return std::nullopt;
+    }
+    return length;
+}
+
 std::string HeaderLine(const char16_t* name, const std::u16string& value) {
     return WideToUtf8(name) + ": " + WideToUtf8(value);
 }
@@ -394,6 +403,11 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     if (verdict == Verdict::Restart) {
         return false;
     }
+    if (verdict == Verdict::Complete) {
+        PutInPlace(partialPath);
+        file.Close();
+        return true;
+    }
     if (verdict == Verdict::NotModified) {
         std::remove(ToNativePath(partialPath).c_str());
         file.Close();
@@ -441,6 +455,20 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
             u"FileDownloader::DownloadFromUrl The returned range does not continue the partial "
             u"file. Restarting download.");
         return Verdict::Restart;
+    }
+    // A part that already holds the whole file was left when it could not be put in place.
+    if (status == 416 && offset > 0) {
+        if (UnsatisfiedRangeLength(transfer.Header("Content-Range")) != offset) {
+            Log(3,
+                u"FileDownloader::DownloadFromUrl The partial file is longer than the remote file. "
+                u"Restarting download.");
+            return Verdict::Restart;
+        }
+        total = offset;
+        Log(3, u"FileDownloader::DownloadFromUrl The partial file already holds all %I64u bytes.",
+            total);
+        listener_->OnTotalSize(total);
+        return Verdict::Complete;
     }
     if (status == 304 && ifModifiedSincePresent_) {
         return Verdict::NotModified;

@@ -56,7 +56,7 @@ class FileDownloader {
 
   private:
     class PartialFile;
-    enum class Verdict { None, Accept, NotModified, Restart };
+    enum class Verdict { None, Accept, NotModified, Restart, Complete };
 
     void ThreadProc(std::promise<void> started);
     void DownloadFromUrl(const std::u16string& url);

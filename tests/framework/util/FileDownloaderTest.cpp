@@ -251,6 +251,46 @@ TEST_F(FileDownloaderTest, RestartsWithoutRangeWhenContentRangeStartsElsewhere) 
     EXPECT_EQ(requests[1].Header("range"), "");
 }
 
+// A part that holds the whole file, left when it could not be put in place, is answered with 416.
+TEST_F(FileDownloaderTest, PartHoldingTheWholeFileIsPutInPlaceWithoutANewTransfer) {
+    struct Case {
+        const char* name;
+        std::string part;
+        size_t requests;
+    };
+    const std::string body = Content(1500);
+    const Case cases[] = {
+        {"the whole file", body, 1},
+        {"more than the whole file", body + "tail", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        RecordingListener listener;
+        ScriptedResponse response = FileResponse(body);
+        response.honourRange = true;
+        server.SetResponse("/file", response);
+        std::filesystem::remove(target_);
+        WriteFile(part_, c.part, kLastModifiedTime);
+
+        FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
+                                  Utf8ToWide(server.Url("/file")), 0);
+        downloader.Start();
+
+        EXPECT_EQ(listener.WaitForOutcome(), "completed");
+        EXPECT_TRUE(ReadWholeFile(target_) == body);
+        EXPECT_EQ(ModifiedTime(target_), kLastModifiedTime);
+        EXPECT_FALSE(std::filesystem::exists(part_));
+        EXPECT_EQ(listener.totals.back(), body.size());
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), c.requests);
+        EXPECT_EQ(requests[0].Header("range"), "bytes=" + std::to_string(c.part.size()) + "-");
+        if (c.requests > 1) {
+            EXPECT_EQ(requests[1].Header("range"), "");
+        }
+    }
+}
+
 TEST_F(FileDownloaderTest, NotModifiedAnswerDeletesThePartAndKeepsTheTarget) {
     ScriptedResponse notModified;
     notModified.status = 304;
