@@ -667,6 +667,42 @@ TEST_F(FileDownloaderTest, LastModifiedBefore1970IsAValidDate) {
 }
 
 // After a redirect from http to https the request goes through the https proxy, or none.
+// Most servers send a short page with a redirect; it is neither the file nor a failure.
+TEST_F(FileDownloaderTest, RedirectChainsWithBodiesEndInTheFile) {
+    const std::string body = Content(20000);
+    struct Case {
+        int redirects;
+        int status;
+    };
+    const Case cases[] = {{1, 302}, {3, 301}, {10, 307}, {10, 302}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.redirects) + " redirects of " + std::to_string(c.status));
+        LoopbackHttpServer server;
+        RecordingListener listener;
+        for (int hop = 0; hop < c.redirects; ++hop) {
+            ScriptedResponse moved;
+            moved.status = c.status;
+            moved.body = "<html><body>Moved to /hop" + std::to_string(hop + 1) + "</body></html>";
+            moved.headers.emplace_back("Location", "/hop" + std::to_string(hop + 1));
+            server.SetResponse("/hop" + std::to_string(hop), moved);
+        }
+        server.SetResponse("/hop" + std::to_string(c.redirects), FileResponse(body));
+        std::filesystem::remove(target_);
+
+        FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
+                                  Utf8ToWide(server.Url("/hop0")), 0);
+        downloader.Start();
+
+        EXPECT_EQ(listener.WaitForOutcome(), "completed");
+        EXPECT_TRUE(ReadWholeFile(target_) == body);
+        EXPECT_EQ(listener.totals, std::vector<uint64_t>{body.size()});
+        if (!listener.progress.empty()) {
+            EXPECT_EQ(listener.progress.back(), body.size());
+        }
+        EXPECT_EQ(server.Requests().size(), static_cast<size_t>(c.redirects + 1));
+    }
+}
+
 TEST_F(FileDownloaderTest, ProxyIsChosenAgainForTheSchemeOfEveryRedirect) {
     for (const bool httpsProxyNamed : {true, false}) {
         SCOPED_TRACE(httpsProxyNamed ? "https proxy named" : "no https proxy");
