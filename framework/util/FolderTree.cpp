@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -147,6 +148,24 @@ bool CopyEntries(const TreePath& source, const TreePath& target, void* context,
     return true;
 }
 
+// Both paths are resolved as far as they exist, so a target reached through a link into the
+// folder counts as inside it too.
+bool IsSameOrInside(const std::string& path, const std::string& folder) {
+    std::error_code pathError;
+    std::error_code folderError;
+    const std::filesystem::path resolvedPath = std::filesystem::weakly_canonical(path, pathError);
+    const std::filesystem::path resolvedFolder =
+        std::filesystem::weakly_canonical(folder, folderError);
+    if (pathError || folderError) {
+        return false;
+    }
+    const auto [folderEnd, pathAt] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(),
+                                                   resolvedPath.begin(), resolvedPath.end());
+    // A trailing separator of either path stands for no further component.
+    return folderEnd == resolvedFolder.end() ||
+           (std::next(folderEnd) == resolvedFolder.end() && folderEnd->empty());
+}
+
 uint64_t FolderSize(const std::string& folder, uint32_t clusterSize, uint64_t& onDiskTotal) {
     uint64_t total = 0;
     for (const FolderEntry& entry : EntriesOf(folder).value_or(std::vector<FolderEntry>())) {
@@ -204,6 +223,13 @@ bool CopyFolderTree(std::u16string_view source, std::u16string_view target, void
     }
     const TreePath from{std::u16string(source), ToNativePath(source)};
     const TreePath to{std::u16string(target), ToNativePath(target)};
+    // The copy would list its own copies among the source's entries and never end.
+    if (IsSameOrInside(to.native, from.native)) {
+        std::u16string message;
+        FormatStringW(message, u"Failed to copy folder %s into itself at %s", from.text.c_str(),
+                      to.text.c_str());
+        return ReportCopyFailure(context, callback, message);
+    }
     if (!CreateFolderTree(target)) {
         return ReportFolderFailure(context, callback, to.text);
     }

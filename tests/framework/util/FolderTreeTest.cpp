@@ -325,6 +325,47 @@ TEST(CopyFolderTree, NeverCopiesThroughALinkAlreadyAtTheTarget) {
                                    u" (GetLastError: 17)");
 }
 
+TEST(CopyFolderTree, RefusesATargetInsideItsSourceBeforeWritingAnything) {
+    const char16_t* targets[] = {u"source",           u"source\\",
+                                 u"source\\child",    u"source\\child\\grandchild",
+                                 u"source\\sub\\new", u"elsewhere\\..\\source\\x",
+                                 u"into-source\\copy"};
+    for (const char16_t* target : targets) {
+        SCOPED_TRACE(WideToUtf8(target));
+        ScratchFolder folder;
+        folder.Write("source/a", "1");
+        folder.Write("source/sub/b", "2");
+        fs::create_directories(folder / "elsewhere");
+        fs::create_directory_symlink(folder / "source", folder / "into-source");
+        CopyLog log;
+
+        EXPECT_FALSE(CopyFolderTree(Backslashed(folder, u"source"), Backslashed(folder, target),
+                                    &log, &CopyLog::Record));
+
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_TRUE(log.messages[0].starts_with(u"Failed to copy folder "));
+        EXPECT_EQ(log.sizes, std::vector<uint64_t>{0});  // the failure's own report
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(folder / "source")) {
+            entries.push_back(fs::relative(entry.path(), folder / "source").string());
+        }
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"a", "sub", "sub/b"}));
+    }
+}
+
+TEST(CopyFolderTree, CopiesBesideItsSourceAndIntoANameThatOnlyBeginsLikeIt) {
+    for (const char16_t* target : {u"source-copy", u"sourc", u"other\\source"}) {
+        SCOPED_TRACE(WideToUtf8(target));
+        ScratchFolder folder;
+        folder.Write("source/a", "1");
+        CopyLog log;
+        EXPECT_TRUE(CopyFolderTree(Backslashed(folder, u"source"), Backslashed(folder, target),
+                                   &log, &CopyLog::Record));
+        EXPECT_TRUE(log.messages.empty());
+    }
+}
+
 TEST(FolderSize, SumsFilesAndRoundsToClusters) {
     ScratchFolder folder;
     folder.Write("a", std::string(1, 'a'));
