@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -488,11 +489,16 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
     total = *length + offset;
     Log(3, u"FileDownloader::DownloadFromUrl Remote file size is %I64u bytes", total);
     listener_->OnTotalSize(total);
+    // A date that no SystemTime can hold is unreadable, like one libcurl cannot read.
     const std::optional<time_t> modified = transfer.LastModified();
-    if (!modified) {
+    constexpr int64_t kMostSeconds = std::numeric_limits<int64_t>::max() / 1000;
+    if (!modified || *modified > kMostSeconds || *modified < -kMostSeconds) {
         throw InternetError(kInternetHeaderNotFound);
     }
     lastModified = SystemTime::FromUnixMilliseconds(int64_t{*modified} * 1000);
+    if (!lastModified.IsValid()) {
+        throw InternetError(kInternetHeaderNotFound);
+    }
     return Verdict::Accept;
 }
 

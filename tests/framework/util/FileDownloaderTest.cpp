@@ -666,6 +666,39 @@ TEST_F(FileDownloaderTest, LastModifiedBefore1970IsAValidDate) {
     EXPECT_EQ(ModifiedTime(target_), -63158400);
 }
 
+// A date no SystemTime holds is as unreadable as one libcurl cannot read.
+TEST_F(FileDownloaderTest, LastModifiedOutsideTheDateRangeIsUnreadable) {
+    struct Case {
+        const char* lastModified;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"Fri, 31 Dec 65535 23:59:59 GMT", "completed"},
+        {"Sat, 01 Jan 65536 00:00:00 GMT", "failed: The requested header could not be located"},
+        {"Sun, 06 Nov 300000000 08:49:37 GMT", "failed: The requested header could not be located"},
+        {"Sun, 06 Nov 292277026596 08:49:37 GMT",
+         "failed: The requested header could not be located"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastModified);
+        LoopbackHttpServer server;
+        RecordingListener listener;
+        ScriptedResponse response;
+        response.body = "dated";
+        response.headers.emplace_back("Last-Modified", c.lastModified);
+        server.SetResponse("/file", response);
+        std::filesystem::remove(target_);
+        std::filesystem::remove(part_);
+
+        FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
+                                  Utf8ToWide(server.Url("/file")), 0);
+        downloader.Start();
+
+        EXPECT_EQ(listener.WaitForOutcome(), c.outcome);
+        EXPECT_EQ(std::filesystem::exists(target_), c.outcome == "completed");
+    }
+}
+
 // After a redirect from http to https the request goes through the https proxy, or none.
 // Most servers send a short page with a redirect; it is neither the file nor a failure.
 TEST_F(FileDownloaderTest, RedirectChainsWithBodiesEndInTheFile) {
