@@ -17,14 +17,37 @@ namespace {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr size_t kCopyChunk = 64 * 1024;
 
-// Keeps errno as the failure left it while the file closes.
-struct FileCloser {
-    void operator()(const int* descriptor) const {
+// Closes the file, keeping errno as a failure left it.
+class ScopedDescriptor {
+  public:
+    explicit ScopedDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~ScopedDescriptor() {
         const int error = errno;
-        ::close(*descriptor);
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
         errno = error;
     }
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+
+    int Get() const { return descriptor_; }
+
+  private:
+    int descriptor_;
 };
+
+// The regular child file, opened for reading without following a link and without waiting on
+// a pipe, with its status; -1 (errno set) for anything else.
+int OpenChildFile(int folder, const std::string& name, struct stat& status) {
+    const int file = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file >= 0 && (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(file);
+        errno = EINVAL;
+        return -1;
+    }
+    return file;
+}
 
 bool CopyBytes(int from, int to) {
     std::vector<char> buffer(kCopyChunk);
@@ -120,17 +143,10 @@ bool FolderHandle::Remove(const std::string& name, bool folder) const {
 }
 
 bool FolderHandle::MakeFileWritable(const std::string& name) const {
-    const int descriptor =
-        ::openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    const std::unique_ptr<const int, FileCloser> closer(&descriptor);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
-    }
-    return (status.st_mode & 0222) != 0 || ::fchmod(descriptor, (status.st_mode & 07777) | S_IWUSR) == 0;
+    const ScopedDescriptor file(OpenChildFile(descriptor_, name, status));
+    return file.Get() >= 0 && ((status.st_mode & 0222) != 0 ||
+                               ::fchmod(file.Get(), (status.st_mode & 07777) | S_IWUSR) == 0);
 }
 
 bool FolderHandle::CopyChildTo(const std::string& name, bool isLink,
@@ -145,28 +161,17 @@ bool FolderHandle::CopyChildTo(const std::string& name, bool isLink,
         linkText[static_cast<size_t>(length)] = '\0';
         return ::symlinkat(linkText.data(), target.descriptor_, name.c_str()) == 0;
     }
-    const int from =
-        ::openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (from < 0) {
-        return false;
-    }
-    const std::unique_ptr<const int, FileCloser> closeFrom(&from);
     struct stat status {};
-    if (::fstat(from, &status) != 0) {
+    const ScopedDescriptor from(OpenChildFile(descriptor_, name, status));
+    if (from.Get() < 0) {
         return false;
     }
-    if (!S_ISREG(status.st_mode)) {
-        errno = EINVAL;
-        return false;
-    }
-    const int to = ::openat(target.descriptor_, name.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            status.st_mode & 07777);
-    if (to < 0) {
-        return false;
-    }
-    const std::unique_ptr<const int, FileCloser> closeTo(&to);
-    return ::fcntl(from, F_SETFL, ::fcntl(from, F_GETFL) & ~O_NONBLOCK) == 0 && CopyBytes(from, to);
+    const ScopedDescriptor to(::openat(target.descriptor_, name.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                       status.st_mode & 07777));
+    return to.Get() >= 0 &&
+           ::fcntl(from.Get(), F_SETFL, ::fcntl(from.Get(), F_GETFL) & ~O_NONBLOCK) == 0 &&
+           CopyBytes(from.Get(), to.Get());
 }
 
 }  // namespace qnd

@@ -18,8 +18,7 @@ TEST(FolderHandle, AFolderSwappedForALinkIsNeitherOpenedNorWrittenThrough) {
     ScratchFolder folder;
     folder.Write("tree/sub/inner", "inner");
     folder.Write("outside/kept", "kept");
-    const FolderHandle tree =
-        FolderHandle::Open(folder / "tree", FolderHandle::AtLink::Refuse);
+    const FolderHandle tree = FolderHandle::Open(folder / "tree", FolderHandle::AtLink::Refuse);
     ASSERT_TRUE(tree.IsOpen());
     const FolderHandle sub = tree.OpenChild("sub");
     ASSERT_TRUE(sub.IsOpen());
@@ -30,8 +29,7 @@ TEST(FolderHandle, AFolderSwappedForALinkIsNeitherOpenedNorWrittenThrough) {
     fs::create_directory_symlink(folder / "outside", folder / "moved/sub");
 
     EXPECT_FALSE(tree.OpenChild("sub").IsOpen());
-    EXPECT_FALSE(FolderHandle::Open(folder / "tree", FolderHandle::AtLink::Refuse)
-                     .IsOpen());
+    EXPECT_FALSE(FolderHandle::Open(folder / "tree", FolderHandle::AtLink::Refuse).IsOpen());
     std::vector<FolderEntry> entries;
     ASSERT_TRUE(sub.List(entries));
     ASSERT_EQ(entries.size(), 1u);
