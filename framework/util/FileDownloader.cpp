@@ -461,8 +461,8 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
     if (status == 416 && offset > 0) {
         if (UnsatisfiedRangeLength(transfer.Header("Content-Range")) != offset) {
             Log(3,
-                u"FileDownloader::DownloadFromUrl The partial file is longer than the remote file. "
-                u"Restarting download.");
+                u"FileDownloader::DownloadFromUrl The partial file does not match the remote "
+                u"file. Restarting download.");
             return Verdict::Restart;
         }
         total = offset;
