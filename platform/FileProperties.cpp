@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <limits>
+
 namespace qnd {
 
 namespace {
@@ -62,7 +64,13 @@ bool ReadModifiedTime(const std::string& nativePath, int64_t& unixMilliseconds) 
     if (::stat(nativePath.c_str(), &status) != 0) {
         return false;
     }
-    unixMilliseconds = int64_t{status.st_mtim.tv_sec} * 1000 + status.st_mtim.tv_nsec / 1000000;
+    // A time too far out to count in milliseconds is no time this layer can give.
+    constexpr int64_t kMostSeconds = std::numeric_limits<int64_t>::max() / 1000 - 1;
+    const int64_t seconds = status.st_mtim.tv_sec;
+    if (seconds > kMostSeconds || seconds < -kMostSeconds) {
+        return false;
+    }
+    unixMilliseconds = seconds * 1000 + status.st_mtim.tv_nsec / 1000000;
     return true;
 }
 

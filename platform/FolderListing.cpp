@@ -1,32 +1,14 @@
 #include "platform/FolderListing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <memory>
+#include "platform/FolderHandle.h"
 
 namespace qnd {
 
 bool ListFolder(const std::string& nativeFolder, std::vector<FolderEntry>& entries) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(nativeFolder.c_str()), ::closedir);
-    if (!folder) {
-        return false;
-    }
-    entries.clear();
-    while (const dirent* entry = ::readdir(folder.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        struct stat status {};
-        if (::fstatat(::dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;  // removed while we looked
-        }
-        entries.push_back({name, S_ISDIR(status.st_mode), S_ISLNK(status.st_mode),
-                           S_ISREG(status.st_mode) ? uint64_t(status.st_size) : 0});
-    }
-    return true;
+    const FolderHandle folder = FolderHandle::Open(nativeFolder, FolderHandle::AtLink::Follow);
+    return folder.IsOpen() && folder.List(entries);
 }
 
 bool IsFolderNotLink(const std::string& nativePath) {

@@ -1,6 +1,5 @@
 #include "scanner/SettingsSections.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -71,14 +70,14 @@ uint32_t LoadNumberedEntries(SettingKey parent, std::map<uint32_t, Value>& entri
     return status;
 }
 
+// An entry removed from the table goes from the store too, so that it does not come back at the
+// next load; only subkeys in the form this code writes are taken for entries, and any other
+// subkey is left as it is.
 template <typename Value, typename ExchangeValue>
 void SaveNumberedEntries(SettingKey parent, const std::map<uint32_t, Value>& entries,
                          ExchangeValue exchange) {
-    std::set<std::u16string> written;
     for (const auto& [code, value] : entries) {
-        const std::u16string name = NumberedKeyName(code);
-        written.insert(name);
-        const ScopedSettingKey entryKey(parent, name.c_str(), kOpenOrCreate);
+        const ScopedSettingKey entryKey(parent, NumberedKeyName(code).c_str(), kOpenOrCreate);
         if (entryKey.IsOpen()) {
             StoreWriter writer(entryKey.Get());
             exchange(writer, value);
@@ -86,7 +85,7 @@ void SaveNumberedEntries(SettingKey parent, const std::map<uint32_t, Value>& ent
     }
     uint32_t status = kSettingSuccess;
     for (const std::u16string& name : SubkeyNames(parent, status)) {
-        if (!written.contains(name)) {
+        if (IsNumberedKeyName(name) && !entries.contains(NumberOfKeyName(name))) {
             DeleteSettingKeyTree(parent, name.c_str());
         }
     }

@@ -1,6 +1,6 @@
 #include "scanner/StoreFields.h"
 
-#include <array>
+#include <algorithm>
 #include <limits>
 
 #include "framework/util/StringFormat.h"
@@ -9,20 +9,20 @@ namespace qnd {
 namespace {
 
 constexpr uint32_t kKeyNameChars = 260;
+constexpr size_t kNumberedKeyDigits = 8;
 
 }  // namespace
 
 std::vector<std::u16string> SubkeyNames(SettingKey key, uint32_t& status) {
     std::vector<std::u16string> names;
-    for (uint32_t index = 0;; ++index) {
-        std::array<char16_t, kKeyNameChars> name{};
-        uint32_t size = kKeyNameChars - 1;
-        status = PersistenceProvider::EnumKey(key, index, name.data(), &size);
-        if (status != kSettingSuccess) {
-            return names;
-        }
-        names.emplace_back(name.data());
-    }
+    status = ReadSubkeyNames(key, kKeyNameChars, names);
+    return names;
+}
+
+bool IsNumberedKeyName(std::u16string_view name) {
+    return name.size() == kNumberedKeyDigits &&
+           std::all_of(name.begin(), name.end(),
+                       [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
 }
 
 std::u16string NumberedKeyName(uint32_t number) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -83,12 +84,14 @@ class StoreWriter {
     SettingKey key_;
 };
 
-// The names of the key's subkeys, up to the first status that ends the enumeration, which is
-// kept in status.
+// The names of the key's subkeys that open the subkey they came from, up to the first status
+// that ends the enumeration, which is kept in status.
 std::vector<std::u16string> SubkeyNames(SettingKey key, uint32_t& status);
 
 // A subkey name that stands for a number: "%08u" of it, and back (text that is no number gives 0).
 std::u16string NumberedKeyName(uint32_t number);
 uint32_t NumberOfKeyName(const std::u16string& name);
+// True for a name in the form NumberedKeyName gives: eight decimal digits.
+bool IsNumberedKeyName(std::u16string_view name);
 
 }  // namespace qnd

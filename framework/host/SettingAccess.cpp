@@ -1,8 +1,12 @@
 #include "framework/host/SettingAccess.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#include "framework/host/EnumeratedName.h"
 
 namespace qnd {
 namespace {
@@ -80,32 +84,45 @@ bool WriteFixed(SettingKey key, const Char* name, T value, uint32_t type) {
     return Store<Char>::Set(key, name, &value, sizeof value, type) == kSettingSuccess;
 }
 
+// A name that does not fit the buffer, reads empty (which would open the key itself) or is not
+// whole names no subkey that can be opened by it, so it is passed over; any other status ends
+// the enumeration and is returned.
 template <class Char>
-uint32_t DeleteTree(SettingKey parent, const Char* name);
-
-// The first child is asked for again after each delete; one that cannot be deleted is counted
-// and the next index asked for instead.
-template <class Char>
-void DeleteChildren(SettingKey key) {
-    uint32_t kept = 0;
-    for (;;) {
-        Char child[kKeyNameUnits] = {};
-        uint32_t units = kKeyNameUnits;
-        if (Store<Char>::EnumKey(key, kept, child, &units) != kSettingSuccess) {
-            return;
+uint32_t ReadNames(SettingKey key, uint32_t bufferUnits,
+                   std::vector<std::basic_string<Char>>& names) {
+    std::vector<Char> buffer(bufferUnits);
+    for (uint32_t index = 0;; ++index) {
+        std::fill(buffer.begin(), buffer.end(), Char{});
+        uint32_t units = bufferUnits;
+        const uint32_t status = Store<Char>::EnumKey(key, index, buffer.data(), &units);
+        if (status == kSettingMoreData) {
+            continue;
         }
-        child[kKeyNameUnits - 1] = 0;
-        if (DeleteTree(key, child) != kSettingSuccess) {
-            ++kept;
+        if (status != kSettingSuccess) {
+            return status;
+        }
+        std::optional<std::basic_string<Char>> name =
+            WholeEnumeratedName(buffer.data(), bufferUnits, units);
+        if (name && !name->empty()) {
+            names.push_back(std::move(*name));
         }
     }
 }
 
+// The children are named before any is deleted, because deleting moves the later ones' indexes;
+// one that cannot be deleted stays, and so does its parent.
 template <class Char>
 uint32_t DeleteTree(SettingKey parent, const Char* name) {
+    if (name == nullptr || name[0] == Char{}) {
+        return kSettingFileNotFound;
+    }
     SettingKey key = nullptr;
     if (Store<Char>::Open(parent, name, kOpenExisting, &key) == kSettingSuccess) {
-        DeleteChildren<Char>(key);
+        std::vector<std::basic_string<Char>> children;
+        ReadNames(key, kKeyNameUnits, children);
+        for (const std::basic_string<Char>& child : children) {
+            DeleteTree(key, child.c_str());
+        }
         PersistenceProvider::CloseKey(key);
     }
     return Store<Char>::Delete(parent, name);
@@ -207,6 +224,10 @@ uint32_t DeleteSettingKeyTree(SettingKey parent, const char16_t* name) {
 
 uint32_t DeleteSettingKeyTreeA(SettingKey parent, const char* name) {
     return DeleteTree(parent, name);
+}
+
+uint32_t ReadSubkeyNames(SettingKey key, uint32_t bufferUnits, std::vector<std::u16string>& names) {
+    return ReadNames(key, bufferUnits, names);
 }
 
 bool SettingKeyExists(SettingKey parent, const char16_t* name) {

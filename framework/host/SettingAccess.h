@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/host/PersistenceProvider.h"
 
@@ -39,9 +40,14 @@ bool WriteSettingQword(SettingKey key, const char16_t* name, uint64_t value);
 bool WriteSettingQwordA(SettingKey key, const char* name, uint64_t value);
 
 // Deletes the subkey with everything below it and returns the status of its own delete. A child
-// that cannot be deleted is passed over, so the walk always ends.
+// that cannot be deleted is passed over, so the walk always ends. An empty name names no subkey
+// (it would open the parent itself): nothing is deleted and the result is 2.
 uint32_t DeleteSettingKeyTree(SettingKey parent, const char16_t* name);
 uint32_t DeleteSettingKeyTreeA(SettingKey parent, const char* name);
+// Appends the names of the key's subkeys in store order, enumerated with a buffer of bufferUnits.
+// Only names that open the subkey they came from are taken: one that does not fit the buffer,
+// reads empty or holds a zero is passed over. Returns the status that ended the enumeration.
+uint32_t ReadSubkeyNames(SettingKey key, uint32_t bufferUnits, std::vector<std::u16string>& names);
 
 // True when the subkey opens; it is closed again at once.
 bool SettingKeyExists(SettingKey parent, const char16_t* name);

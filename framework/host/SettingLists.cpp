@@ -1,7 +1,9 @@
 #include "framework/host/SettingLists.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "framework/host/EnumeratedName.h"
 #include "framework/host/MultiString.h"
 #include "framework/host/SettingAccess.h"
 
@@ -49,8 +51,10 @@ uint32_t ReadValueNames(SettingKey key, std::vector<std::u16string>& names) {
         if (status != kSettingSuccess) {
             return status;
         }
-        name[kValueNameUnits - 1] = 0;
-        names.emplace_back(name);
+        if (std::optional<std::u16string> whole =
+                WholeEnumeratedName(name, kValueNameUnits, units)) {
+            names.push_back(std::move(*whole));
+        }
     }
 }
 

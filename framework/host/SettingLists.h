@@ -13,8 +13,9 @@
 
 namespace qnd {
 
-// Appends the names of the key's values in store order; returns the status that ended the
-// enumeration (259 at the end, 234 for a name longer than 259 characters).
+// Appends the names of the key's values in store order, passing over a name that holds a zero
+// (it names no value that can be reached by it); returns the status that ended the enumeration
+// (259 at the end, 234 for a name longer than 259 characters).
 uint32_t ReadValueNames(SettingKey key, std::vector<std::u16string>& names);
 
 // Leaves the key holding one value per name, so names removed since the last save go too. The

@@ -1,11 +1,13 @@
 #include "framework/util/FileDownloader.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -49,6 +51,15 @@ bool RangeStartsAt(const std::optional<std::string>& contentRange, uint64_t offs
            first == offset && last >= first;
 }
 
+// The length of the whole file that a Content-Range value "bytes */length" of a 416 answer gives.
+std::optional<uint64_t> UnsatisfiedRangeLength(const std::optional<std::string>& contentRange) {
+    unsigned long long length = 0;
+    if (!contentRange || std::sscanf(contentRange->c_str(), "bytes */%llu", &length) != 1) {
+        return std::nullopt;
+    }
+    return length;
+}
+
 std::string HeaderLine(const char16_t* name, const std::u16string& value) {
     return WideToUtf8(name) + ": " + WideToUtf8(value);
 }
@@ -77,6 +88,16 @@ class FileDownloader::PartialFile {
             throw SystemError(errno);
         }
         return false;
+    }
+
+    // False once the file at the path is another one: the holder of the lock put this one in
+    // place or deleted it between this open and the lock.
+    bool IsAt(const std::u16string& path) const {
+        struct stat opened {};
+        struct stat named {};
+        return ::fstat(file_.Descriptor(), &opened) == 0 &&
+               ::stat(ToNativePath(path).c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+               opened.st_ino == named.st_ino;
     }
 
     uint64_t Length() {
@@ -259,20 +280,7 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
 
     ClearFileAttributes(targetPath_, kFileAttributeReadOnly);
     ClearFileAttributes(partialPath, kFileAttributeReadOnly);
-    std::optional<PartialFile> file;
-    try {
-        file.emplace(partialPath);
-    } catch (const SystemError&) {
-        std::remove(ToNativePath(partialPath).c_str());
-        file.emplace(partialPath);
-    }
-    // The other download's file is neither deleted nor written.
-    if (!file->Lock()) {
-        std::u16string message;
-        FormatStringW(message, u"The file %s is being written by another download",
-                      partialPath.c_str());
-        throw DownloadFailure{message};
-    }
+    std::optional<PartialFile> file = OpenLockedPartialFile(partialPath);
     const uint64_t offset = resume_ ? file->SeekToEnd() : 0;
     if (offset == 0) {
         file->Empty();
@@ -281,6 +289,34 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
         file->Empty();
         Fetch(url, partialPath, *file, 0);
     }
+}
+
+// The lock lasts until the file is closed, which is only once it is in place or deleted, so a
+// second downloader of the target never writes the file this one is about to put in place.
+// Raises DownloadFailure and SystemError.
+std::optional<FileDownloader::PartialFile> FileDownloader::OpenLockedPartialFile(
+    const std::u16string& partialPath) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::optional<PartialFile> file;
+        try {
+            file.emplace(partialPath);
+        } catch (const SystemError&) {
+            std::remove(ToNativePath(partialPath).c_str());
+            file.emplace(partialPath);
+        }
+        // The other download's file is neither deleted nor written.
+        if (!file->Lock()) {
+            break;
+        }
+        if (file->IsAt(partialPath)) {
+            return file;
+        }
+    }
+    std::u16string message;
+    FormatStringW(message, u"The file %s is being written by another download",
+                  partialPath.c_str());
+    throw DownloadFailure{message};
 }
 
 // Empty when no proxy is named for the scheme.
@@ -368,9 +404,14 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     if (verdict == Verdict::Restart) {
         return false;
     }
-    if (verdict == Verdict::NotModified) {
+    if (verdict == Verdict::Complete) {
+        PutInPlace(partialPath);
         file.Close();
+        return true;
+    }
+    if (verdict == Verdict::NotModified) {
         std::remove(ToNativePath(partialPath).c_str());
+        file.Close();
         Log(0, u"FileDownloader::DownloadFromUrl File wasn't modified, not downloading a new one.");
         return true;
     }
@@ -391,6 +432,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     if (length > 0) {
         PutInPlace(partialPath);
     }
+    file.Close();
     return true;
 }
 
@@ -415,6 +457,20 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
             u"file. Restarting download.");
         return Verdict::Restart;
     }
+    // A part that already holds the whole file was left when it could not be put in place.
+    if (status == 416 && offset > 0) {
+        if (UnsatisfiedRangeLength(transfer.Header("Content-Range")) != offset) {
+            Log(3,
+                u"FileDownloader::DownloadFromUrl The partial file does not match the remote "
+                u"file. Restarting download.");
+            return Verdict::Restart;
+        }
+        total = offset;
+        Log(3, u"FileDownloader::DownloadFromUrl The partial file already holds all %I64u bytes.",
+            total);
+        listener_->OnTotalSize(total);
+        return Verdict::Complete;
+    }
     if (status == 304 && ifModifiedSincePresent_) {
         return Verdict::NotModified;
     }
@@ -433,18 +489,22 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
     total = *length + offset;
     Log(3, u"FileDownloader::DownloadFromUrl Remote file size is %I64u bytes", total);
     listener_->OnTotalSize(total);
+    // A date that no SystemTime can hold is unreadable, like one libcurl cannot read.
     const std::optional<time_t> modified = transfer.LastModified();
-    if (!modified) {
+    constexpr int64_t kMostSeconds = std::numeric_limits<int64_t>::max() / 1000;
+    if (!modified || *modified > kMostSeconds || *modified < -kMostSeconds) {
         throw InternetError(kInternetHeaderNotFound);
     }
     lastModified = SystemTime::FromUnixMilliseconds(int64_t{*modified} * 1000);
+    if (!lastModified.IsValid()) {
+        throw InternetError(kInternetHeaderNotFound);
+    }
     return Verdict::Accept;
 }
 
 uint64_t FileDownloader::FinishPartialFile(PartialFile& file, const std::u16string& partialPath,
                                            const SystemTime& lastModified, uint64_t downloaded) {
     const uint64_t length = file.Length();
-    file.Close();
     SetFileModifiedTime(partialPath, lastModified);
     Log(3,
         u"FileDownloader::DownloadFromUrl Transferred %I64u bytes. Total downloaded size on the "

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -55,10 +56,11 @@ class FileDownloader {
 
   private:
     class PartialFile;
-    enum class Verdict { None, Accept, NotModified, Restart };
+    enum class Verdict { None, Accept, NotModified, Restart, Complete };
 
     void ThreadProc(std::promise<void> started);
     void DownloadFromUrl(const std::u16string& url);
+    std::optional<PartialFile> OpenLockedPartialFile(const std::u16string& partialPath);
     // False when the server's answer does not continue the partial file and it must start over.
     bool Fetch(const std::u16string& url, const std::u16string& partialPath, PartialFile& file,
                uint64_t offset);

@@ -15,7 +15,11 @@ bool GetFileModifiedTime(std::u16string_view path, SystemTime& time) {
     if (!ReadModifiedTime(ToNativePath(path), milliseconds)) {
         return false;
     }
-    time = SystemTime::FromUnixMilliseconds(milliseconds);
+    const SystemTime read = SystemTime::FromUnixMilliseconds(milliseconds);
+    if (!read.IsValid()) {
+        return false;
+    }
+    time = read;
     return true;
 }
 

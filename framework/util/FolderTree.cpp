@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -17,7 +18,7 @@
 #include "framework/util/TextConversion.h"
 #include "framework/util/TextMatch.h"
 #include "platform/FileProperties.h"
-#include "platform/FolderListing.h"
+#include "platform/FolderHandle.h"
 
 namespace qnd {
 
@@ -25,18 +26,14 @@ namespace {
 
 constexpr uint32_t kDefaultClusterSize = 4096;
 
-// A listed name is appended to the system's path as it is: a name holding "\\" is one name.
-std::string NativeChild(const std::string& folder, const std::string& name) {
-    return folder.ends_with('/') ? folder + name : folder + '/' + name;
-}
-
-// A path of a copy both as the components' text, for messages, and as the system's path.
-struct TreePath {
+// A folder of a copy: its text, for messages, and the folder itself, through which the walk
+// goes on by name.
+struct TreeFolder {
     std::u16string text;
-    std::string native;
+    FolderHandle handle;
 
-    TreePath Child(const std::string& name) const {
-        return {JoinPath(text, Utf8ToWide(name)), NativeChild(native, name)};
+    std::u16string ChildText(const std::string& name) const {
+        return JoinPath(text, Utf8ToWide(name));
     }
 };
 
@@ -45,52 +42,49 @@ bool MakeFolder(std::u16string_view path) {
     return ::mkdir(ToNativePath(path).c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-// True when the folder was made or is there already as a folder, not a link to one.
-bool MakeChildFolder(const std::string& native) {
-    return ::mkdir(native.c_str(), 0777) == 0 || (errno == EEXIST && IsFolderNotLink(native));
-}
-
 // Nothing for a folder that cannot be read.
-std::optional<std::vector<FolderEntry>> EntriesOf(const std::string& native) {
+std::optional<std::vector<FolderEntry>> EntriesOf(const FolderHandle& folder) {
     std::vector<FolderEntry> entries;
-    if (!ListFolder(native, entries)) {
+    if (!folder.IsOpen() || !folder.List(entries)) {
         return std::nullopt;
     }
     return entries;
 }
 
 // A link's own attributes are not its target's, so only regular files are made writable.
-void DeleteEntry(const std::string& native, const FolderEntry& entry, bool clearAttributes) {
+void DeleteEntry(const FolderHandle& folder, const FolderEntry& entry, bool clearAttributes) {
     if (clearAttributes && !entry.isLink) {
-        WriteFileAttributes(native, kFileAttributeNormal);
+        folder.MakeFileWritable(entry.name);
     }
-    ::unlink(native.c_str());
+    folder.Remove(entry.name, false);
 }
 
-bool DeleteTree(const std::string& native);
+bool DeleteTree(const FolderHandle& parent, const std::string& name);
 
-void DeleteMatches(const std::string& folder, std::u16string_view pattern, bool removeSubfolders,
+void DeleteMatches(const FolderHandle& folder, std::u16string_view pattern, bool removeSubfolders,
                    bool clearAttributes) {
     for (const FolderEntry& entry : EntriesOf(folder).value_or(std::vector<FolderEntry>())) {
         if (!FileNameMatches(Utf8ToWide(entry.name), pattern)) {
             continue;
         }
-        const std::string child = NativeChild(folder, entry.name);
         if (!entry.isFolder) {
-            DeleteEntry(child, entry, clearAttributes);
+            DeleteEntry(folder, entry, clearAttributes);
         } else if (removeSubfolders) {
-            DeleteTree(child);
+            DeleteTree(folder, entry.name);
         }
     }
 }
 
-bool DeleteTree(const std::string& native) {
-    if (!IsFolderNotLink(native)) {
-        errno = ENOTDIR;
-        return false;
+// The child is emptied through its own handle, so a link put in its place is not followed.
+bool DeleteTree(const FolderHandle& parent, const std::string& name) {
+    {
+        const FolderHandle child = parent.OpenChild(name);
+        if (!child.IsOpen()) {
+            return false;
+        }
+        DeleteMatches(child, u"*", true, false);
     }
-    DeleteMatches(native, u"*", true, false);
-    return ::rmdir(native.c_str()) == 0;
+    return parent.Remove(name, true);
 }
 
 // Hands a failure text to the callback; the copy ends whatever it answers.
@@ -107,51 +101,74 @@ bool ReportFolderFailure(void* context, FolderCopyCallback callback, const std::
     return ReportCopyFailure(context, callback, message);
 }
 
+bool ReportReadFailure(void* context, FolderCopyCallback callback, const std::u16string& folder) {
+    std::u16string message;
+    FormatStringW(message, u"Failed to read folder %s (GetLastError: %d)", folder.c_str(), errno);
+    return ReportCopyFailure(context, callback, message);
+}
+
 // A link is copied as a link, so the copy never reaches what it points to.
-bool CopyEntry(const TreePath& from, const TreePath& to, const FolderEntry& entry, void* context,
-               FolderCopyCallback callback) {
-    std::error_code error;
-    if (entry.isLink) {
-        std::filesystem::copy_symlink(from.native, to.native, error);
-    } else {
-        std::filesystem::copy_file(from.native, to.native, error);
-    }
-    if (error) {
+bool CopyEntry(const TreeFolder& source, const TreeFolder& target, const FolderEntry& entry,
+               void* context, FolderCopyCallback callback) {
+    if (!source.handle.CopyChildTo(entry.name, entry.isLink, target.handle)) {
         std::u16string message;
         FormatStringW(message, u"Failed to copy file from %s to %s (GetLastError: %d)",
-                      from.text.c_str(), to.text.c_str(), error.value());
+                      source.ChildText(entry.name).c_str(), target.ChildText(entry.name).c_str(),
+                      errno);
         return ReportCopyFailure(context, callback, message);
     }
     return callback == nullptr || callback(context, entry.size, nullptr);
 }
 
-bool CopyEntries(const TreePath& source, const TreePath& target, void* context,
+bool CopyEntries(const TreeFolder& source, const TreeFolder& target, void* context,
                  FolderCopyCallback callback) {
-    const auto entries = EntriesOf(source.native);
+    const auto entries = EntriesOf(source.handle);
     if (!entries) {
-        return false;
+        return ReportReadFailure(context, callback, source.text);
     }
     for (const FolderEntry& entry : *entries) {
-        const TreePath from = source.Child(entry.name);
-        const TreePath to = target.Child(entry.name);
         if (!entry.isFolder) {
-            if (!CopyEntry(from, to, entry, context, callback)) {
+            if (!CopyEntry(source, target, entry, context, callback)) {
                 return false;
             }
-        } else if (!MakeChildFolder(to.native)) {
+            continue;
+        }
+        TreeFolder to{target.ChildText(entry.name), {}};
+        if (!target.handle.MakeChild(entry.name) ||
+            !(to.handle = target.handle.OpenChild(entry.name)).IsOpen()) {
             return ReportFolderFailure(context, callback, to.text);
-        } else if (!CopyEntries(from, to, context, callback)) {
+        }
+        const TreeFolder from{source.ChildText(entry.name), source.handle.OpenChild(entry.name)};
+        if (!CopyEntries(from, to, context, callback)) {
             return false;
         }
     }
     return true;
 }
 
-uint64_t FolderSize(const std::string& folder, uint32_t clusterSize, uint64_t& onDiskTotal) {
+// Both paths are resolved as far as they exist, so a target reached through a link into the
+// folder counts as inside it too.
+bool IsSameOrInside(const std::string& path, const std::string& folder) {
+    std::error_code pathError;
+    std::error_code folderError;
+    const std::filesystem::path resolvedPath = std::filesystem::weakly_canonical(path, pathError);
+    const std::filesystem::path resolvedFolder =
+        std::filesystem::weakly_canonical(folder, folderError);
+    if (pathError || folderError) {
+        return false;
+    }
+    const auto [folderEnd, pathAt] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(),
+                                                   resolvedPath.begin(), resolvedPath.end());
+    // A trailing separator of either path stands for no further component.
+    return folderEnd == resolvedFolder.end() ||
+           (std::next(folderEnd) == resolvedFolder.end() && folderEnd->empty());
+}
+
+uint64_t FolderSize(const FolderHandle& folder, uint32_t clusterSize, uint64_t& onDiskTotal) {
     uint64_t total = 0;
     for (const FolderEntry& entry : EntriesOf(folder).value_or(std::vector<FolderEntry>())) {
         if (entry.isFolder) {
-            total += FolderSize(NativeChild(folder, entry.name), clusterSize, onDiskTotal);
+            total += FolderSize(folder.OpenChild(entry.name), clusterSize, onDiskTotal);
             continue;
         }
         total += entry.size;
@@ -187,13 +204,26 @@ bool CreateFolderTree(std::u16string_view path) {
 }
 
 bool DeleteFolderTree(std::u16string_view folder) {
-    return !folder.empty() && DeleteTree(ToNativePath(folder));
+    if (folder.empty()) {
+        return false;
+    }
+    const std::string native = ToNativePath(folder);
+    {
+        const FolderHandle top = FolderHandle::Open(native, FolderHandle::AtLink::Refuse);
+        if (!top.IsOpen()) {
+            errno = ENOTDIR;
+            return false;
+        }
+        DeleteMatches(top, u"*", true, false);
+    }
+    return ::rmdir(native.c_str()) == 0;
 }
 
 void DeleteFolderFiles(std::u16string_view folder, std::u16string_view pattern,
                        bool removeSubfolders, bool clearAttributes) {
     if (!folder.empty()) {
-        DeleteMatches(ToNativePath(folder), pattern, removeSubfolders, clearAttributes);
+        DeleteMatches(FolderHandle::Open(ToNativePath(folder), FolderHandle::AtLink::Follow),
+                      pattern, removeSubfolders, clearAttributes);
     }
 }
 
@@ -202,9 +232,23 @@ bool CopyFolderTree(std::u16string_view source, std::u16string_view target, void
     if (source.empty() || target.empty()) {
         return false;
     }
-    const TreePath from{std::u16string(source), ToNativePath(source)};
-    const TreePath to{std::u16string(target), ToNativePath(target)};
-    if (!CreateFolderTree(target)) {
+    const std::string sourceNative = ToNativePath(source);
+    const std::string targetNative = ToNativePath(target);
+    // The copy would list its own copies among the source's entries and never end.
+    if (IsSameOrInside(targetNative, sourceNative)) {
+        std::u16string message;
+        FormatStringW(message, u"Failed to copy folder %s into itself at %s",
+                      std::u16string(source).c_str(), std::u16string(target).c_str());
+        return ReportCopyFailure(context, callback, message);
+    }
+    const TreeFolder from{std::u16string(source),
+                          FolderHandle::Open(sourceNative, FolderHandle::AtLink::Follow)};
+    if (!from.handle.IsOpen()) {
+        return ReportReadFailure(context, callback, from.text);
+    }
+    TreeFolder to{std::u16string(target), {}};
+    if (!CreateFolderTree(target) ||
+        !(to.handle = FolderHandle::Open(targetNative, FolderHandle::AtLink::Follow)).IsOpen()) {
         return ReportFolderFailure(context, callback, to.text);
     }
     return CopyEntries(from, to, context, callback);
@@ -221,7 +265,8 @@ bool FolderHasSubfolders(std::u16string_view folder) {
 }
 
 uint64_t GetFolderSize(std::u16string_view folder, uint32_t clusterSize, uint64_t& onDiskTotal) {
-    return FolderSize(ToNativePath(folder), clusterSize, onDiskTotal);
+    return FolderSize(FolderHandle::Open(ToNativePath(folder), FolderHandle::AtLink::Follow),
+                      clusterSize, onDiskTotal);
 }
 
 uint64_t GetFolderSizeOnDisk(std::u16string_view folder, uint64_t& onDiskTotal) {

@@ -199,12 +199,15 @@ bool HttpTransfer::Perform(const std::atomic<bool>& stop) {
     return true;
 }
 
-std::optional<std::string> HttpTransfer::RedirectTarget() const {
+bool HttpTransfer::IsRedirect() const {
     const long status = Status();
-    const bool redirect =
-        status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) &&
+           Header("Location").has_value();
+}
+
+std::optional<std::string> HttpTransfer::RedirectTarget() const {
     char* url = nullptr;
-    if (!redirect || curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &url) != CURLE_OK ||
+    if (!IsRedirect() || curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &url) != CURLE_OK ||
         url == nullptr) {
         return std::nullopt;
     }
@@ -250,7 +253,7 @@ std::optional<std::string> HttpTransfer::Header(const char* name) const {
 size_t HttpTransfer::WriteCallback(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<HttpTransfer*>(self);
     const size_t bytes = size * count;
-    if (transfer->RedirectTarget()) {
+    if (transfer->IsRedirect()) {
         return bytes;  // the body of a redirect is not the file
     }
     if (!transfer->headPassed_ && !transfer->PassHead()) {

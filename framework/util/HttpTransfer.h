@@ -74,7 +74,10 @@ class HttpTransfer {
     bool AimAt(const std::string& url);
     // False when stopped.
     bool Perform(const std::atomic<bool>& stop);
-    // The URL the current response sends the request on to; nothing when it is no redirect.
+    // True once the head of a redirect has arrived, while its body still may come.
+    bool IsRedirect() const;
+    // The URL the current response sends the request on to, known once the response has ended;
+    // nothing when it is no redirect.
     std::optional<std::string> RedirectTarget() const;
     bool PassHead();
 

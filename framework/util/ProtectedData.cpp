@@ -115,8 +115,10 @@ std::u16string UnprotectSettingText(std::span<const uint8_t> protectedBytes) {
     if (!UnprotectBytes(protectedBytes, plain)) {
         return {};
     }
-    std::u16string text =
-        Utf8ToWide(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+    // Read to its first zero like every other settings text, so that a console, whose link
+    // carries texts only that far, sees and saves back the text the component holds.
+    std::string_view utf8(reinterpret_cast<const char*>(plain.data()), plain.size());
+    std::u16string text = Utf8ToWide(utf8.substr(0, utf8.find('\0')));
     Wipe(plain);
     return text;
 }

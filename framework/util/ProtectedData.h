@@ -19,7 +19,7 @@ bool UnprotectBytes(std::span<const uint8_t> protectedBytes, std::vector<uint8_t
 
 // The text is protected in its UTF-8 form.
 bool ProtectSettingText(std::u16string_view text, std::vector<uint8_t>& protectedBytes);
-// Empty text when the value cannot be unprotected.
+// The text up to its first zero; empty when the value cannot be unprotected.
 std::u16string UnprotectSettingText(std::span<const uint8_t> protectedBytes);
 
 }  // namespace qnd

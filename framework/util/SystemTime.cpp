@@ -16,6 +16,8 @@ namespace qnd {
 namespace {
 
 constexpr int64_t kMillisecondsPerDay = 86400000;
+// The last year the 16-bit field holds.
+constexpr int64_t kLastYear = 65535;
 constexpr char16_t kDayNames[7][4] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
 constexpr char16_t kMonthNames[12][4] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                          u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
@@ -31,11 +33,6 @@ const char16_t* DayName(uint16_t dayOfWeek) {
 }
 const char16_t* MonthName(uint16_t month) {
     return month >= 1 && month <= 12 ? kMonthNames[month - 1] : u"";
-}
-
-bool IsValid(const SystemTime& t) {
-    return IsMonth(t.month) && t.day >= 1 && t.day <= DaysInMonth(t.month, t.year) && t.hour < 24 &&
-           t.minute < 60 && t.second < 60 && t.milliseconds < 1000;
 }
 
 int64_t MillisecondsOfDay(const SystemTime& t) {
@@ -110,13 +107,23 @@ SystemTime SystemTime::NowLocal() {
 }
 
 SystemTime SystemTime::FromUnixMilliseconds(int64_t milliseconds) {
+    static const int64_t earliest = DaysSinceEpoch(0, 1, 1) * kMillisecondsPerDay;
+    static const int64_t latest = DaysSinceEpoch(kLastYear + 1, 1, 1) * kMillisecondsPerDay - 1;
+    if (milliseconds < earliest || milliseconds > latest) {
+        return {};
+    }
     const int64_t days =
         milliseconds / kMillisecondsPerDay - (milliseconds % kMillisecondsPerDay < 0);
     return FromDaysAndMilliseconds(days, milliseconds - days * kMillisecondsPerDay);
 }
 
+bool SystemTime::IsValid() const {
+    return IsMonth(month) && day >= 1 && day <= DaysInMonth(month, year) && hour < 24 &&
+           minute < 60 && second < 60 && milliseconds < 1000;
+}
+
 bool SystemTime::ToUnixMilliseconds(int64_t& milliseconds) const {
-    if (!IsValid(*this)) {
+    if (!IsValid()) {
         return false;
     }
     milliseconds = UnixMilliseconds(*this);
@@ -251,7 +258,7 @@ int64_t SystemTime::ToTimeT() const {
 }
 
 bool SystemTime::ToLocal() {
-    if (!IsValid(*this)) {
+    if (!IsValid()) {
         return false;
     }
     std::tm utc = ToTm(*this);
@@ -340,7 +347,7 @@ std::string SystemTime::FormatDateA(uint32_t flags) const {
 }
 
 std::u16string SystemTime::FormatDateW(uint32_t flags) const {
-    return IsValid(*this) ? FormatLocaleDate(ToLocaleDateTime(*this), flags) : std::u16string();
+    return IsValid() ? FormatLocaleDate(ToLocaleDateTime(*this), flags) : std::u16string();
 }
 
 std::string SystemTime::FormatDateTimeA(uint32_t dateFlags, uint32_t timeFlags) const {
@@ -348,7 +355,7 @@ std::string SystemTime::FormatDateTimeA(uint32_t dateFlags, uint32_t timeFlags) 
 }
 
 std::u16string SystemTime::FormatDateTimeW(uint32_t dateFlags, uint32_t timeFlags) const {
-    if (!IsValid(*this)) {
+    if (!IsValid()) {
         return {};
     }
     std::u16string text = FormatLocaleDate(ToLocaleDateTime(*this), dateFlags);

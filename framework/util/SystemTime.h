@@ -21,7 +21,10 @@ struct SystemTime {
 
     static SystemTime NowUtc();
     static SystemTime NowLocal();
+    // An invalid value, all fields 0, for a time outside the years 0 to 65535.
     static SystemTime FromUnixMilliseconds(int64_t milliseconds);
+    // True when every field but dayOfWeek is in its range.
+    bool IsValid() const;
     // The fields taken as UTC; false, with the result untouched, for a field out of range.
     bool ToUnixMilliseconds(int64_t& milliseconds) const;
 

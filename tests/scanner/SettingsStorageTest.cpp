@@ -3,7 +3,11 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "framework/util/ProtectionKey.h"
 #include "framework/util/ReadWriteLock.h"
@@ -211,6 +215,32 @@ TEST_F(SettingsStorage, UnreadableProxyPasswordLoadsEmpty) {
     EXPECT_EQ(loaded.Settings().Proxy.LoginName, u"updater");
 }
 
+// A console's link carries a text up to its first zero, so a password holding one loads only that
+// far: the console then shows and sends back the very password the component holds.
+TEST_F(SettingsStorage, ProxyPasswordHoldingAZeroLoadsToItAndCrossesTheLinkWhole) {
+    using namespace std::string_view_literals;
+    FreshPlugin saved;
+    ChangeEverything(saved);
+    saved.Settings().Proxy.Password = u"first\0second"sv;
+    Save(saved);
+
+    FreshPlugin loaded;
+    loaded.LoadSettings();
+    EXPECT_EQ(loaded.Settings().Proxy.Password, u"first");
+    MessageStream sent;
+    loaded.Settings().Write(sent);
+    MessageStream atTheConsole(sent.Data(), sent.TotalLength());
+    PluginSettings console;
+    console.Read(atTheConsole);
+    MessageStream sentBack;
+    console.Write(sentBack);
+    MessageStream atTheEngine(sentBack.Data(), sentBack.TotalLength());
+    PluginSettings applied;
+    applied.Read(atTheEngine);
+    EXPECT_EQ(applied.Proxy.Password, loaded.Settings().Proxy.Password);
+    EXPECT_EQ(applied, loaded.Settings());
+}
+
 TEST_F(SettingsStorage, EmptyStoreKeepsTheDefaults) {
     FreshPlugin fresh;
     FreshPlugin loaded;
@@ -289,6 +319,95 @@ TEST_F(SettingsStorage, RemovedEntriesDoNotComeBackAtTheNextLoad) {
     EXPECT_EQ(loaded.Settings().Http.ResultPages.Pages,
               (std::map<uint32_t, std::u16string>{{1, u"Virus.html"}}));
 }
+
+// Subkeys and values that no save of the component writes: names the store reports whole but
+// that hold a zero, a subkey name too long for the enumeration's buffer, odd value names. Each
+// sits among the entries of a table; the store must load, save and load again the same, with the
+// odd key and its values still in place.
+struct OddName {
+    const char* name;
+    std::u16string subkey;
+    std::u16string valueName;
+    std::optional<uint32_t> loadsAs;  // the code of the entry the key loads as
+};
+
+std::vector<OddName> OddNames() {
+    using namespace std::string_view_literals;
+    const std::u16string longName(300, u'z');
+    return {
+        {"SubkeyNamedByAZero", std::u16string(u"\0"sv), u"Action", std::nullopt},
+        {"SubkeyNameBeginningWithAZero",
+         std::u16string(u"\0"
+                        "00000004"sv),
+         u"Action", std::nullopt},
+        {"SubkeyNameWithAZeroAfterACode", std::u16string(u"00000004\0x"sv), u"Action",
+         std::nullopt},
+        {"SubkeyNameLongerThanTheBuffer", u"00000004" + longName, u"Action", std::nullopt},
+        {"ValueNamedByAZero", u"00000005", std::u16string(u"\0"sv), 5},
+        {"ValueNameBeginningWithAZero", u"00000005", std::u16string(u"\0Action"sv), 5},
+        {"EmptyValueName", u"00000005", u"", 5},
+        {"ValueNameLongerThanTheBuffer", u"00000005", longName, 5},
+        {"SubkeyThatIsNoNumber", u"Notes", u"Action", 0},
+    };
+}
+
+class OddTableNames : public SettingsStorage,
+                      public ::testing::WithParamInterface<std::tuple<const char16_t*, OddName>> {};
+
+TEST_P(OddTableNames, LoadSaveAndLoadAgainAreEqualAndTheOddKeyStays) {
+    const std::u16string table = std::get<0>(GetParam());
+    const OddName& odd = std::get<1>(GetParam());
+    const std::u16string oddPath = table + u"\\" + odd.subkey;
+    store.PutDword(oddPath, odd.valueName, 1);
+    store.PutString(oddPath, odd.valueName + u"Text", u"kept");
+    // Entries on both sides of the odd one in the store's order.
+    for (const char16_t* code : {u"00000003", u"00000006"}) {
+        store.PutDword(table + u"\\" + code, u"Action", 1);
+        store.PutString(table + u"\\" + code, u"Filename", u"Virus.html");
+    }
+
+    FreshPlugin first;
+    first.LoadSettings();
+    EXPECT_EQ(store.OpenHandles(), 0u);
+    Save(first);
+    FreshPlugin second;
+    second.LoadSettings();
+
+    EXPECT_EQ(second.Settings(), first.Settings());
+    const auto& entries = first.Settings().ResultActions.Entries;
+    const auto& pages = first.Settings().Http.ResultPages.Pages;
+    if (table == kActions) {
+        EXPECT_EQ(entries.at(3).Action, ScanAction::Allow);
+        EXPECT_EQ(entries.at(6).Action, ScanAction::Allow);
+    } else {
+        EXPECT_EQ(pages.at(3), u"Virus.html");
+        EXPECT_EQ(pages.at(6), u"Virus.html");
+        // A key that opens by its name is an entry, even with odd values; one that does not is
+        // none, and above all not the table's own key as the entry for 0.
+        std::set<uint32_t> codes;
+        for (const auto& [code, page] : pages) {
+            codes.insert(code);
+        }
+        std::set<uint32_t> expected = {3, 6};
+        if (odd.loadsAs) {
+            expected.insert(*odd.loadsAs);
+        }
+        EXPECT_EQ(codes, expected);
+    }
+    const auto number = store.Get(oddPath, odd.valueName);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->bytes, std::vector<unsigned char>({1, 0, 0, 0}));
+    EXPECT_TRUE(store.Get(oddPath, odd.valueName + u"Text"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTable, OddTableNames,
+                         ::testing::Combine(::testing::Values(kActions, kPages),
+                                            ::testing::ValuesIn(OddNames())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == kActions ? "Actions"
+                                                                                    : "Pages") +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(SettingsStorage, StoredMappingToAnotherFileLoadsAsTheDefaultPage) {
     FreshPlugin saved;

@@ -142,10 +142,13 @@ ScriptedResponse ApplyRange(const RecordedRequest& request, ScriptedResponse res
         return response;
     }
     const size_t first = std::stoull(range.substr(6));
-    if (first >= response.body.size()) {
+    const size_t total = response.body.size();
+    if (first >= total) {
+        response.status = 416;
+        response.body = "Range Not Satisfiable";
+        response.headers.emplace_back("Content-Range", "bytes */" + std::to_string(total));
         return response;
     }
-    const size_t total = response.body.size();
     response.status = 206;
     response.body = response.body.substr(first);
     response.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +

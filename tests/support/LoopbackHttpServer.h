@@ -24,8 +24,8 @@ struct ScriptedResponse {
     // off.
     std::vector<std::pair<std::string, std::string>> headers;
     bool sendContentLength = true;
-    // Answer "Range: bytes=N-" with 206 and that slice, unless an If-Range does not match the
-    // response's Last-Modified header.
+    // Answer "Range: bytes=N-" with 206 and that slice, or with 416 when N is at or past the end,
+    // unless an If-Range does not match the response's Last-Modified header.
     bool honourRange = false;
     // Send only this many body bytes and close the connection.
     std::optional<size_t> cutBodyAt;

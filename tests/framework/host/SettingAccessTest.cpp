@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "outside/host/FakeHost.h"
@@ -226,6 +227,40 @@ TEST_F(SettingAccess, DeleteKeyTreeEndsWhenAChildCannotBeDeleted) {
     EXPECT_TRUE(store.HasKey(u"Software\\Quendal\\Tree\\B\\Inner"));
     EXPECT_FALSE(store.HasKey(u"Software\\Quendal\\Tree\\C"));
     EXPECT_EQ(store.OpenHandles(), 1u);
+}
+
+// A child whose name cannot be given back to the store (it holds a zero, or does not fit the
+// name buffer) stays, and so does its parent; the walk never takes such a name for the parent
+// itself, in either form of the names.
+TEST_F(SettingAccess, DeleteKeyTreePassesOverChildrenItCannotName) {
+    using namespace std::string_view_literals;
+    const std::u16string odd[] = {std::u16string(u"\0"sv), std::u16string(u"\0tail"sv),
+                                  std::u16string(u"Head\0tail"sv), std::u16string(600, u'z')};
+    for (const bool narrow : {false, true}) {
+        for (const std::u16string& name : odd) {
+            SCOPED_TRACE(std::to_string(name.size()) + (narrow ? " narrow" : " wide"));
+            store.PutDword(u"Software\\Quendal\\Tree\\" + name, u"v", 1);
+            store.PutDword(u"Software\\Quendal\\Tree\\Head", u"v", 1);
+            store.PutDword(u"Software\\Quendal\\Tree\\Plain\\Inner", u"v", 1);
+            store.PutDword(u"Software\\Quendal\\Tree", u"own", 1);
+
+            EXPECT_NE(
+                narrow ? DeleteSettingKeyTreeA(key, "Tree") : DeleteSettingKeyTree(key, u"Tree"),
+                kSettingSuccess);
+            EXPECT_TRUE(store.Get(u"Software\\Quendal\\Tree\\" + name, u"v"));
+            EXPECT_TRUE(store.Get(u"Software\\Quendal\\Tree", u"own"));
+            EXPECT_FALSE(store.HasKey(u"Software\\Quendal\\Tree\\Head"));
+            EXPECT_FALSE(store.HasKey(u"Software\\Quendal\\Tree\\Plain"));
+            EXPECT_EQ(store.OpenHandles(), 1u);
+        }
+    }
+}
+
+TEST_F(SettingAccess, DeleteKeyTreeOfAnEmptyNameDeletesNothing) {
+    store.PutDword(u"Software\\Quendal\\Child", u"v", 1);
+    EXPECT_EQ(DeleteSettingKeyTree(key, u""), kSettingFileNotFound);
+    EXPECT_EQ(DeleteSettingKeyTreeA(key, ""), kSettingFileNotFound);
+    EXPECT_TRUE(store.HasKey(u"Software\\Quendal\\Child"));
 }
 
 TEST_F(SettingAccess, EnumerationListsSubkeysAndValues) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "framework/host/PersistedStringSet.h"
 #include "tests/framework/host/SettingsStoreFixture.h"
 
@@ -100,6 +103,24 @@ TEST_F(SettingLists, ValueNamesLoadWhateverTheTypeAndReportTheEnd) {
     store.PutDword(kPath, std::u16string(300, u'z'), 1);
     EXPECT_EQ(set.LoadFromValueNames(key), kSettingMoreData);
     EXPECT_THAT(set.Entries(), ElementsAre(u"a", u"b"));
+}
+
+// A name that holds a zero names no value that can be reached by it: it is no entry, and a save
+// leaves it where it is.
+TEST_F(SettingLists, ValueNamesHoldingAZeroArePassedOverAndKept) {
+    using namespace std::string_view_literals;
+    for (const std::u16string& name :
+         {std::u16string(u"\0"sv), std::u16string(u"\0b"sv), std::u16string(u"a\0b"sv)}) {
+        SCOPED_TRACE(name.size());
+        store.PutDword(kPath, name, 1);
+        store.PutDword(kPath, u"a", 1);
+        PersistedStringSet set = SetOf({});
+        EXPECT_EQ(set.LoadFromValueNames(key), kSettingNoMoreItems);
+        EXPECT_THAT(set.Entries(), ElementsAre(u"a"));
+        set.SaveAsValueNames(key);
+        EXPECT_TRUE(store.Get(kPath, name));
+        EXPECT_TRUE(store.Get(kPath, u"a"));
+    }
 }
 
 TEST_F(SettingLists, SavingValueNamesDropsTheEntriesThatWereRemoved) {

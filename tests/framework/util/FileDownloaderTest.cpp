@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/util/StringFormat.h"
@@ -249,6 +251,46 @@ TEST_F(FileDownloaderTest, RestartsWithoutRangeWhenContentRangeStartsElsewhere) 
     EXPECT_EQ(requests[1].Header("range"), "");
 }
 
+// A part that holds the whole file, left when it could not be put in place, is answered with 416.
+TEST_F(FileDownloaderTest, PartHoldingTheWholeFileIsPutInPlaceWithoutANewTransfer) {
+    struct Case {
+        const char* name;
+        std::string part;
+        size_t requests;
+    };
+    const std::string body = Content(1500);
+    const Case cases[] = {
+        {"the whole file", body, 1},
+        {"more than the whole file", body + "tail", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        RecordingListener listener;
+        ScriptedResponse response = FileResponse(body);
+        response.honourRange = true;
+        server.SetResponse("/file", response);
+        std::filesystem::remove(target_);
+        WriteFile(part_, c.part, kLastModifiedTime);
+
+        FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
+                                  Utf8ToWide(server.Url("/file")), 0);
+        downloader.Start();
+
+        EXPECT_EQ(listener.WaitForOutcome(), "completed");
+        EXPECT_TRUE(ReadWholeFile(target_) == body);
+        EXPECT_EQ(ModifiedTime(target_), kLastModifiedTime);
+        EXPECT_FALSE(std::filesystem::exists(part_));
+        EXPECT_EQ(listener.totals.back(), body.size());
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), c.requests);
+        EXPECT_EQ(requests[0].Header("range"), "bytes=" + std::to_string(c.part.size()) + "-");
+        if (c.requests > 1) {
+            EXPECT_EQ(requests[1].Header("range"), "");
+        }
+    }
+}
+
 TEST_F(FileDownloaderTest, NotModifiedAnswerDeletesThePartAndKeepsTheTarget) {
     ScriptedResponse notModified;
     notModified.status = 304;
@@ -467,6 +509,152 @@ TEST_F(FileDownloaderTest, APartFileHeldByAnotherDownloadIsLeftAlone) {
     EXPECT_FALSE(std::filesystem::exists(target_));
 }
 
+// One downloader of a race: it stops at a chosen step, a log line or a listener call on its
+// worker thread, until the test lets it go on. At completion it notes what the target held.
+class SteppedDownload : public RecordingListener {
+  public:
+    SteppedDownload(const std::string& target, const std::string& url)
+        : target_(target), downloader_(u"agent", this, Utf8ToWide(target), Utf8ToWide(url), 0) {
+        std::u16string id;
+        FormatStringW(id, u"%I64x",
+                      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&downloader_)));
+        std::lock_guard lock(registryMutex);
+        registry[id] = this;
+        downloader_.SetLogCallback(&StepLog);
+    }
+    ~SteppedDownload() override {
+        Release();
+        downloader_.Stop();
+        std::lock_guard lock(registryMutex);
+        std::erase_if(registry, [this](const auto& entry) { return entry.second == this; });
+    }
+
+    // Starts and returns once the download stands at the step (true) or has ended before it.
+    bool RunToStep(int step) {
+        {
+            std::lock_guard lock(mutex_);
+            pauseAt_ = step;
+        }
+        downloader_.Start();
+        std::unique_lock lock(mutex_);
+        EXPECT_TRUE(changed_.wait_for(lock, 10s, [&] { return paused_ || ended_; }));
+        return paused_;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+    void OnCompleted() override {
+        Step();
+        atCompletion = ReadWholeFile(target_);
+        RecordingListener::OnCompleted();
+        End();
+    }
+    void OnFailed(const std::u16string& message) override {
+        Step();
+        RecordingListener::OnFailed(message);
+        End();
+    }
+    void OnTotalSize(uint64_t bytes) override {
+        Step();
+        RecordingListener::OnTotalSize(bytes);
+    }
+    void OnProgress(uint64_t bytes) override {
+        Step();
+        RecordingListener::OnProgress(bytes);
+    }
+
+    std::string atCompletion;
+
+  private:
+    static void StepLog(const char16_t* id, int32_t, const char16_t*, ...) {
+        SteppedDownload* download = nullptr;
+        {
+            std::lock_guard lock(registryMutex);
+            download = registry.at(id);
+        }
+        download->Step();
+    }
+
+    void Step() {
+        if (std::this_thread::get_id() == owner_) {
+            return;  // Start logs on the caller's thread
+        }
+        std::unique_lock lock(mutex_);
+        if (++steps_ != pauseAt_) {
+            return;
+        }
+        paused_ = true;
+        changed_.notify_all();
+        EXPECT_TRUE(changed_.wait_for(lock, 10s, [&] { return released_; }));
+    }
+    void End() {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    static inline std::mutex registryMutex;
+    static inline std::map<std::u16string, SteppedDownload*> registry;
+
+    const std::string target_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int pauseAt_ = 0;
+    int steps_ = 0;
+    bool paused_ = false;
+    bool released_ = false;
+    bool ended_ = false;
+    FileDownloader downloader_;
+};
+
+// The first downloader stops at each of its steps in turn, and while it stands there a second
+// one of the same target runs to each of its own steps; then the first goes on to its end, and
+// the second after it. Whichever reports completion has the server's file in place, against a
+// server that ignores byte ranges.
+TEST_F(FileDownloaderTest, TwoDownloadsOfOneTargetNeverCompleteOnAnotherFile) {
+    const std::string body = Content(30000);
+    server_.SetResponse("/file", FileResponse(body));
+    const std::string url = server_.Url("/file");
+    bool firstHadSteps = true;
+    for (int first = 1; firstHadSteps; ++first) {
+        bool secondHadSteps = true;
+        for (int second = 1; secondHadSteps; ++second) {
+            SCOPED_TRACE("first at step " + std::to_string(first) + ", second at step " +
+                         std::to_string(second));
+            std::filesystem::remove(target_);
+            std::filesystem::remove(part_);
+            {
+                SteppedDownload a(target_, url);
+                SteppedDownload b(target_, url);
+                firstHadSteps = a.RunToStep(first);
+                secondHadSteps = b.RunToStep(second);
+                a.Release();
+                const std::string firstOutcome = a.WaitForOutcome();
+                b.Release();
+                const std::string secondOutcome = b.WaitForOutcome();
+                for (const SteppedDownload* download : {&a, &b}) {
+                    if (download->outcome == "completed") {
+                        EXPECT_EQ(download->atCompletion.size(), body.size());
+                        EXPECT_TRUE(download->atCompletion == body);
+                    }
+                }
+                if (firstOutcome == "completed" || secondOutcome == "completed") {
+                    EXPECT_TRUE(ReadWholeFile(target_) == body);
+                }
+                EXPECT_NE(firstOutcome, "none");
+                EXPECT_NE(secondOutcome, "none");
+            }
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 TEST_F(FileDownloaderTest, LastModifiedBefore1970IsAValidDate) {
     ScriptedResponse old = FileResponse("old file");
     old.headers.clear();
@@ -478,7 +666,76 @@ TEST_F(FileDownloaderTest, LastModifiedBefore1970IsAValidDate) {
     EXPECT_EQ(ModifiedTime(target_), -63158400);
 }
 
+// A date no SystemTime holds is as unreadable as one libcurl cannot read.
+TEST_F(FileDownloaderTest, LastModifiedOutsideTheDateRangeIsUnreadable) {
+    struct Case {
+        const char* lastModified;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"Fri, 31 Dec 65535 23:59:59 GMT", "completed"},
+        {"Sat, 01 Jan 65536 00:00:00 GMT", "failed: The requested header could not be located"},
+        {"Sun, 06 Nov 300000000 08:49:37 GMT", "failed: The requested header could not be located"},
+        {"Sun, 06 Nov 292277026596 08:49:37 GMT",
+         "failed: The requested header could not be located"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastModified);
+        LoopbackHttpServer server;
+        RecordingListener listener;
+        ScriptedResponse response;
+        response.body = "dated";
+        response.headers.emplace_back("Last-Modified", c.lastModified);
+        server.SetResponse("/file", response);
+        std::filesystem::remove(target_);
+        std::filesystem::remove(part_);
+
+        FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
+                                  Utf8ToWide(server.Url("/file")), 0);
+        downloader.Start();
+
+        EXPECT_EQ(listener.WaitForOutcome(), c.outcome);
+        EXPECT_EQ(std::filesystem::exists(target_), c.outcome == "completed");
+    }
+}
+
 // After a redirect from http to https the request goes through the https proxy, or none.
+// Most servers send a short page with a redirect; it is neither the file nor a failure.
+TEST_F(FileDownloaderTest, RedirectChainsWithBodiesEndInTheFile) {
+    const std::string body = Content(20000);
+    struct Case {
+        int redirects;
+        int status;
+    };
+    const Case cases[] = {{1, 302}, {3, 301}, {10, 307}, {10, 302}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.redirects) + " redirects of " + std::to_string(c.status));
+        LoopbackHttpServer server;
+        RecordingListener listener;
+        for (int hop = 0; hop < c.redirects; ++hop) {
+            ScriptedResponse moved;
+            moved.status = c.status;
+            moved.body = "<html><body>Moved to /hop" + std::to_string(hop + 1) + "</body></html>";
+            moved.headers.emplace_back("Location", "/hop" + std::to_string(hop + 1));
+            server.SetResponse("/hop" + std::to_string(hop), moved);
+        }
+        server.SetResponse("/hop" + std::to_string(c.redirects), FileResponse(body));
+        std::filesystem::remove(target_);
+
+        FileDownloader downloader(u"agent", &listener, Utf8ToWide(target_),
+                                  Utf8ToWide(server.Url("/hop0")), 0);
+        downloader.Start();
+
+        EXPECT_EQ(listener.WaitForOutcome(), "completed");
+        EXPECT_TRUE(ReadWholeFile(target_) == body);
+        EXPECT_EQ(listener.totals, std::vector<uint64_t>{body.size()});
+        if (!listener.progress.empty()) {
+            EXPECT_EQ(listener.progress.back(), body.size());
+        }
+        EXPECT_EQ(server.Requests().size(), static_cast<size_t>(c.redirects + 1));
+    }
+}
+
 TEST_F(FileDownloaderTest, ProxyIsChosenAgainForTheSchemeOfEveryRedirect) {
     for (const bool httpsProxyNamed : {true, false}) {
         SCOPED_TRACE(httpsProxyNamed ? "https proxy named" : "no https proxy");

@@ -325,6 +325,122 @@ TEST(CopyFolderTree, NeverCopiesThroughALinkAlreadyAtTheTarget) {
                                    u" (GetLastError: 17)");
 }
 
+TEST(CopyFolderTree, RefusesATargetInsideItsSourceBeforeWritingAnything) {
+    const char16_t* targets[] = {u"source",           u"source\\",
+                                 u"source\\child",    u"source\\child\\grandchild",
+                                 u"source\\sub\\new", u"elsewhere\\..\\source\\x",
+                                 u"into-source\\copy"};
+    for (const char16_t* target : targets) {
+        SCOPED_TRACE(WideToUtf8(target));
+        ScratchFolder folder;
+        folder.Write("source/a", "1");
+        folder.Write("source/sub/b", "2");
+        fs::create_directories(folder / "elsewhere");
+        fs::create_directory_symlink(folder / "source", folder / "into-source");
+        CopyLog log;
+
+        EXPECT_FALSE(CopyFolderTree(Backslashed(folder, u"source"), Backslashed(folder, target),
+                                    &log, &CopyLog::Record));
+
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_TRUE(log.messages[0].starts_with(u"Failed to copy folder "));
+        EXPECT_EQ(log.sizes, std::vector<uint64_t>{0});  // the failure's own report
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(folder / "source")) {
+            entries.push_back(fs::relative(entry.path(), folder / "source").string());
+        }
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"a", "sub", "sub/b"}));
+    }
+}
+
+TEST(CopyFolderTree, CopiesBesideItsSourceAndIntoANameThatOnlyBeginsLikeIt) {
+    for (const char16_t* target : {u"source-copy", u"sourc", u"other\\source"}) {
+        SCOPED_TRACE(WideToUtf8(target));
+        ScratchFolder folder;
+        folder.Write("source/a", "1");
+        CopyLog log;
+        EXPECT_TRUE(CopyFolderTree(Backslashed(folder, u"source"), Backslashed(folder, target),
+                                   &log, &CopyLog::Record));
+        EXPECT_TRUE(log.messages.empty());
+    }
+}
+
+TEST(CopyFolderTree, ASourceThatCannotBeReadFailsWithAMessageAndWritesNothing) {
+    for (const char16_t* source : {u"missing", u"file"}) {
+        SCOPED_TRACE(WideToUtf8(source));
+        ScratchFolder folder;
+        folder.Write("file", "not a folder");
+        CopyLog log;
+        EXPECT_FALSE(CopyFolderTree(Backslashed(folder, source), Backslashed(folder, u"target"),
+                                    &log, &CopyLog::Record));
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_TRUE(log.messages[0].starts_with(u"Failed to read folder " +
+                                                Backslashed(folder, source) + u" (GetLastError: "));
+        EXPECT_FALSE(fs::exists(folder / "target"));
+    }
+}
+
+// Every source folder the copy has not entered yet is swapped for a link to a folder outside
+// once the first file has been copied; the copy must stop at the first such link, never copy
+// through it.
+struct SwappingCopyLog : CopyLog {
+    fs::path source;
+    fs::path target;
+    fs::path outside;
+    bool swapped = false;
+
+    static bool Record(void* context, uint64_t size, const char16_t* message) {
+        auto* log = static_cast<SwappingCopyLog*>(context);
+        if (!log->swapped) {
+            log->swapped = true;
+            log->SwapFoldersNotEntered();
+        }
+        return CopyLog::Record(context, size, message);
+    }
+
+    void SwapFoldersNotEntered() {
+        std::vector<fs::path> folders;
+        for (auto at = fs::recursive_directory_iterator(source); at != fs::end(at); ++at) {
+            if (at->is_directory() && !at->is_symlink() &&
+                !fs::exists(target / fs::relative(at->path(), source))) {
+                folders.push_back(at->path());
+                at.disable_recursion_pending();  // the folders below go with it
+            }
+        }
+        for (size_t i = 0; i < folders.size(); ++i) {
+            fs::rename(folders[i], source.parent_path() / ("away-" + std::to_string(i)));
+            fs::create_directory_symlink(outside, folders[i]);
+        }
+    }
+};
+
+TEST(CopyFolderTree, AFolderSwappedForALinkDuringTheCopyIsNotFollowed) {
+    ScratchFolder folder;
+    for (const char* name : {"d0", "d1", "d2", "d3"}) {
+        folder.Write(std::string("source/") + name + "/file", name);
+        folder.Write(std::string("source/") + name + "/sub/file", name);
+    }
+    folder.Write("source/top", "top");
+    folder.Write("outside/secret", "secret");
+    SwappingCopyLog log;
+    log.source = folder / "source";
+    log.target = folder / "target";
+    log.outside = folder / "outside";
+
+    EXPECT_FALSE(CopyFolderTree(Backslashed(folder, u"source"), Backslashed(folder, u"target"),
+                                &log, &SwappingCopyLog::Record));
+
+    ASSERT_TRUE(log.swapped);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_TRUE(log.messages[0].starts_with(u"Failed to read folder "))
+        << WideToUtf8(log.messages[0]);
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "target")) {
+        EXPECT_NE(entry.path().filename(), "secret") << entry.path();
+    }
+    EXPECT_EQ(ReadWholeFile(folder / "outside/secret"), "secret");
+}
+
 TEST(FolderSize, SumsFilesAndRoundsToClusters) {
     ScratchFolder folder;
     folder.Write("a", std::string(1, 'a'));

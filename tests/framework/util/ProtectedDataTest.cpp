@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "framework/util/ProtectionKey.h"
 #include "framework/util/TextConversion.h"
@@ -63,6 +64,19 @@ TEST_F(ProtectedDataTest, NonAsciiTextRoundTripsAndNeverShowsInTheClear) {
     }
     EXPECT_EQ(UnprotectSettingText(stored), password);
     EXPECT_NE(Protect(password), stored);  // a fresh nonce every time
+}
+
+TEST_F(ProtectedDataTest, TextIsReadToItsFirstZero) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::u16string_view stored;
+        std::u16string_view read;
+    };
+    const Case cases[] = {{u"ab\0cd"sv, u"ab"}, {u"\0secret"sv, u""}, {u"ab\0"sv, u"ab"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.size());
+        EXPECT_EQ(UnprotectSettingText(Protect(c.stored)), c.read);
+    }
 }
 
 TEST_F(ProtectedDataTest, EmptyTextIsZeroBytesAndNeedsNoKey) {

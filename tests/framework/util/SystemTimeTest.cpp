@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "framework/util/Calendar.h"
@@ -165,6 +166,39 @@ TEST(SystemTime, UnixMillisecondsOfValidValuesOnly) {
             back.dayOfWeek = c.time.dayOfWeek;
             EXPECT_EQ(back, c.time);
         }
+    }
+}
+
+// The 16-bit year holds 0 to 65535; a time outside is an invalid value, not a wrapped year.
+TEST(SystemTime, UnixMillisecondsAtAndPastBothEndsOfTheRange) {
+    constexpr int64_t kDay = 86400000;
+    const int64_t earliest = DaysSinceEpoch(0, 1, 1) * kDay;
+    const int64_t latest = DaysSinceEpoch(65536, 1, 1) * kDay - 1;
+    struct Case {
+        int64_t milliseconds;
+        std::u16string iso;  // empty for an invalid value
+    };
+    const Case cases[] = {
+        {earliest, u"0-01-01 00:00:00"},
+        {latest, u"65535-12-31 23:59:59"},
+        {earliest - 1, u""},
+        {latest + 1, u""},
+        {std::numeric_limits<int64_t>::min(), u""},
+        {std::numeric_limits<int64_t>::max(), u""},
+        {std::numeric_limits<int64_t>::min() + kDay - 1, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        const SystemTime time = SystemTime::FromUnixMilliseconds(c.milliseconds);
+        EXPECT_EQ(time.IsValid(), !c.iso.empty());
+        if (c.iso.empty()) {
+            EXPECT_EQ(time, SystemTime{});
+            continue;
+        }
+        EXPECT_EQ(Iso(time), c.iso);
+        int64_t back = 0;
+        EXPECT_TRUE(time.ToUnixMilliseconds(back));
+        EXPECT_EQ(back, c.milliseconds);
     }
 }
 
