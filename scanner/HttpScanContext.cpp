@@ -18,6 +18,7 @@
 #include "scanner/HostListCheck.h"
 #include "scanner/HttpFilter.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScanStart.h"
 #include "scanner/engine/EngineLibrary.h"
 
 namespace qnd {
@@ -106,7 +107,7 @@ void HttpScanContext::Reset() {
         http_ = Plugin().Settings().Http;
         ScanEnabled = EngineReady && http_.Enabled;
     }
-    ++transfer_;
+    BeginNextTransfer();
     url_.clear();
     contentType_.clear();
     phase_ = TransferPhase::Unscanned;
@@ -221,6 +222,10 @@ bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t st
     if (const auto block =
             HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u"")) {
         savedHeaders_ = *block;
+    } else if (progressMode_) {
+        // The reports replace the header block, and there would be none to put back.
+        Log(kLogWarning, u"Unable to read the response headers; no progress reports");
+        progressMode_ = false;
     }
     phase_ = TransferPhase::Holding;
     if (const auto header = HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeader,
@@ -418,19 +423,19 @@ void HttpScanContext::StartScan(FilterConnection connection) {
         return;
     }
     const uint32_t flags = GetHeuristicScanFlags() | kScanBaseFlags;
-    auto job = std::make_shared<ScanJob>(*this, transfer_.load(), connection, body_);
-    Plugin().WaitScanSlot();
+    ScanStart start(Plugin(),
+                    std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, body_));
     Plugin().CountHttpScan();
     Log(kLogTrace, u"Scanning resource URL %s (%s)", url_.c_str(),
         FormatByteSizeW(static_cast<int64_t>(size)).c_str());
-    void* const engineContext = ScanJobs::Keep(std::move(job));
     const bool file = body_->GetMode() == SpoolBuffer::Mode::File;
     uint32_t scanId = 0;
-    const ExportResult status = CallEngine(engineContext, flags, scanId);
+    const ExportResult status = CallEngine(start.EngineContext(), flags, scanId);
     if (status != kExportSucceeded) {
-        CompleteScan(connection, RefusedScan(engineContext, status, url_));
+        CompleteScan(connection, RefusedScan(start, status, url_));
         return;
     }
+    start.HandOver();
     ScanId = scanId;
     phase_ = TransferPhase::Scanning;
     Log(kLogTrace, file ? u"file scan id %u" : u"memory scan id %u", ScanId);
@@ -459,7 +464,7 @@ ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, ui
 
 void HttpScanContext::RequestDripfeed(FilterConnection connection) {
     const uint32_t ticket =
-        ScanContinuations::Add({ScanContextRef::Share(*this), transfer_.load(), ScanId, {}});
+        ScanContinuations::Add({ScanContextRef::Share(*this), CurrentTransfer(), ScanId, {}});
     // Without the dripfeed the client only waits longer for the decision.
     if (HTTPFilterRequestCallback(connection, HostDripfeedCallbackFunc, ticket, nullptr,
                                   kDripfeedDelayMilliseconds) != 0) {
@@ -469,7 +474,7 @@ void HttpScanContext::RequestDripfeed(FilterConnection connection) {
 
 void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuation& continuation) {
     AbortIfResultRefused(connection);
-    if (continuation.Transfer != transfer_.load() || phase_ != TransferPhase::Scanning ||
+    if (continuation.Transfer != CurrentTransfer() || phase_ != TransferPhase::Scanning ||
         ScanId == 0 || ScanId != continuation.ScanId) {
         return;
     }
@@ -480,7 +485,7 @@ void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuati
 
 void HttpScanContext::FinishScan(FilterConnection connection,
                                  const ScanContinuation& continuation) {
-    if (continuation.Transfer != transfer_.load() || phase_ != TransferPhase::Scanning) {
+    if (continuation.Transfer != CurrentTransfer() || phase_ != TransferPhase::Scanning) {
         Log(kLogTrace, u"Scan result for a transfer that has ended, ignored");
         return;
     }
@@ -517,7 +522,7 @@ bool HttpScanContext::HoldsResponse() const {
 }
 
 void HttpScanContext::AbortIfResultRefused(FilterConnection connection) {
-    if (phase_ != TransferPhase::Scanning || refusedTransfer_.load() != transfer_.load()) {
+    if (phase_ != TransferPhase::Scanning || refusedTransfer_.load() != CurrentTransfer()) {
         return;
     }
     // That scan has ended: there is nothing to cancel.
@@ -553,39 +558,18 @@ void HttpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
             break;
         case kEngineEventScanResult:
             job.Outcome.Result = static_cast<int32_t>(parameters[0]);
-            EndEngineResult(job);
+            if (!EndEngineResult(job, [](FilterConnection connection, uint32_t ticket) {
+                    return HTTPFilterRequestCallback(connection, HTTPScanResultCallback, ticket,
+                                                     nullptr, 0);
+                })) {
+                // The held body would never go out; the connection's own thread aborts the
+                // transfer.
+                refusedTransfer_.store(job.Transfer);
+            }
             break;
         default:
             break;
     }
-}
-
-void HttpScanContext::EndEngineResult(ScanJob& job) {
-    Plugin().ReleaseScanSlot();
-    // Ordered against the session's end, which detaches the context under the write lock.
-    const ReadLockGuard lock(Plugin().SettingsLock());
-    if (!Attached) {
-        job.Identity.Log(Plugin(), kLogTrace,
-                         u"HTTP Thread already terminated in EVENT_RESULT callback");
-        return;
-    }
-    if (job.Transfer != transfer_.load()) {
-        job.Identity.Log(Plugin(), kLogTrace, u"Scan result for a transfer that has ended");
-        return;
-    }
-    const FilterConnection connection = job.Connection;
-    const uint32_t ticket =
-        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
-    const uint32_t status =
-        HTTPFilterRequestCallback(connection, HTTPScanResultCallback, ticket, nullptr, 0);
-    if (status == 0) {
-        return;
-    }
-    job.Identity.Log(Plugin(), kLogWarning,
-                     u"HTTPFilterRequestCallback failed error %u in EVENT_RESULT", status);
-    // The held body would never go out; the connection's own thread aborts the transfer.
-    refusedTransfer_.store(job.Transfer);
-    ScanContinuations::Take(ticket);
 }
 
 }  // namespace qnd

@@ -87,7 +87,7 @@ class HttpScanContext final : public ScanContext {
 
     const std::u16string& Url() const { return url_; }
     bool ResponseHeadSent() const { return headSent_; }
-    uint64_t Transfer() const { return transfer_.load(); }
+    uint64_t Transfer() const { return CurrentTransfer(); }
 
   private:
     static constexpr char16_t kUnreadableBody[] =
@@ -112,7 +112,6 @@ class HttpScanContext final : public ScanContext {
     ExportResult CallEngine(void* engineContext, uint32_t flags, uint32_t& scanId);
     void RequestDripfeed(FilterConnection connection);
     // Decision steps.
-    void Decide(FilterConnection connection);
     void SendBlockPage(FilterConnection connection, const std::u16string& scriptContent);
     void AbortBlocked(FilterConnection connection);
     void RespondWithBlockPage(FilterConnection connection, const std::u16string& scriptContent);
@@ -123,12 +122,9 @@ class HttpScanContext final : public ScanContext {
     // The host refused a piece or a head of this transfer.
     void AbandonRefusedSend(FilterConnection connection);
     bool HoldsResponse() const;
-    void EndEngineResult(ScanJob& job);
 
     const uint64_t spoolThreshold_;
     HttpSettings http_;
-    // Counts resets; read by the engine's threads.
-    std::atomic<uint64_t> transfer_ = 0;
     // The transfer whose result the host would not take back to the connection; 0 for none.
     // Written on an engine thread.
     std::atomic<uint64_t> refusedTransfer_ = 0;

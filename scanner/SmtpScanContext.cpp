@@ -12,6 +12,7 @@
 #include "scanner/FilterCallbacks.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScanResultRecord.h"
+#include "scanner/ScanStart.h"
 #include "scanner/ScriptEvents.h"
 #include "scanner/SmtpFilter.h"
 #include "scanner/engine/EngineLibrary.h"
@@ -47,7 +48,7 @@ void SmtpScanContext::Reset() {
     greetingDone_ = false;
     holding_ = false;
     messageFile_.clear();
-    ++message_;
+    BeginNextTransfer();
 }
 
 void SmtpScanContext::BeginSession(FilterConnection connection) {
@@ -107,16 +108,16 @@ bool SmtpScanContext::IsOverSizeThreshold() const {
 void SmtpScanContext::StartScan(FilterConnection connection) {
     holding_ = true;
     RaiseAtFaultPoint(FaultPoint::kSmtpScanStart);
-    auto job = std::make_shared<ScanJob>(*this, message_.load(), connection, nullptr);
-    Plugin().WaitScanSlot();
+    ScanStart start(Plugin(),
+                    std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, nullptr));
     Plugin().CountSmtpScan();
-    void* const engineContext = ScanJobs::Keep(std::move(job));
     uint32_t scanId = 0;
-    const ExportResult status = ScanFile(messageFile_, engineContext, &scanId, nullptr);
+    const ExportResult status = ScanFile(messageFile_, start.EngineContext(), &scanId, nullptr);
     if (status != kExportSucceeded) {
-        CompleteScan(connection, RefusedScan(engineContext, status, messageFile_));
+        CompleteScan(connection, RefusedScan(start, status, messageFile_));
         return;
     }
+    start.HandOver();
     ScanId = scanId;
 }
 
@@ -129,7 +130,7 @@ void SmtpScanContext::CancelScan() {
 
 void SmtpScanContext::FinishScan(FilterConnection connection,
                                  const ScanContinuation& continuation) {
-    if (continuation.Transfer != message_.load()) {
+    if (continuation.Transfer != CurrentTransfer()) {
         Log(kLogTrace, u"Scan result for a message that has ended, ignored");
         return;
     }
@@ -137,28 +138,29 @@ void SmtpScanContext::FinishScan(FilterConnection connection,
 }
 
 void SmtpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
-    TakeOutcome(outcome);
-    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
-        Log(kLogNotable, u"File %s is clean", messageFile_.c_str());
-        Accept(connection);
-    } else {
+    ScanResultRecord event;
+    const ScanVerdict verdict = VerdictOn(outcome, [&](int32_t action) {
         std::u16string replyText;
         FormatStringW(replyText, u"Content was infected with %s", DetectedName.c_str());
-        ScanResultRecord event;
         event.ResponseContent.Assign(replyText);
-        event.Action = Actions.ActionFor(LastResult);
+        event.Action = action;
         event.Result = LastResult;
         RaiseSMTPScanResultEvent(SessionText, connection, event);
-        // Only an explicit Allow lets the message in; any other value rejects it.
-        if (event.Action == static_cast<int32_t>(ScanAction::Allow)) {
-            Log(kLogWarning, u"File %s contained %s - allowing message by configuration",
-                messageFile_.c_str(), DetectedName.c_str());
-            Accept(connection);
-        } else {
-            Log(kLogWarning, u"File %s contained %s - rejecting message", messageFile_.c_str(),
-                DetectedName.c_str());
-            Reject(connection, kRejectReplyCode, event.ResponseContent.View());
-        }
+        return event.Action;
+    });
+    if (verdict == ScanVerdict::None) {
+        RefuseForNow(connection);
+    } else if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
+        Log(kLogNotable, u"File %s is clean", messageFile_.c_str());
+        Accept(connection);
+    } else if (verdict == ScanVerdict::Release) {
+        Log(kLogWarning, u"File %s contained %s - allowing message by configuration",
+            messageFile_.c_str(), DetectedName.c_str());
+        Accept(connection);
+    } else {
+        Log(kLogWarning, u"File %s contained %s - rejecting message", messageFile_.c_str(),
+            DetectedName.c_str());
+        Reject(connection, kRejectReplyCode, event.ResponseContent.View());
     }
     Reset();
 }
@@ -173,13 +175,17 @@ uint8_t SmtpScanContext::AnswerFailedStep(FilterConnection connection) {
     if (!holding_) {
         return kFilterPass;
     }
-    Log(kLogError, u"File %s cannot be scanned - refusing message for now", messageFile_.c_str());
     if (ScanId != 0) {
         EngineLibrary::CancelScan(ScanId);
     }
-    Reject(connection, kLocalErrorReplyCode, kLocalErrorText);
+    RefuseForNow(connection);
     Reset();
     return kFilterHold;
+}
+
+void SmtpScanContext::RefuseForNow(FilterConnection connection) {
+    Log(kLogError, u"File %s cannot be scanned - refusing message for now", messageFile_.c_str());
+    Reject(connection, kLocalErrorReplyCode, kLocalErrorText);
 }
 
 void SmtpScanContext::Reject(FilterConnection connection, int32_t replyCode,
@@ -192,25 +198,10 @@ void SmtpScanContext::Reject(FilterConnection connection, int32_t replyCode,
 void SmtpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
                                     const EngineEventParameters& parameters) {
     if (TakeMailEngineEvent(job, code, parameters, ScanProtocol::Smtp)) {
-        EndEngineResult(job);
-    }
-}
-
-void SmtpScanContext::EndEngineResult(ScanJob& job) {
-    Plugin().ReleaseScanSlot();
-    // Ordered against the session's end, which detaches the context under the write lock.
-    const ReadLockGuard lock(Plugin().SettingsLock());
-    if (!Attached || job.Transfer != message_.load()) {
-        return;
-    }
-    const uint32_t ticket =
-        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
-    const int32_t status = SMTPFilterHost::RequestCallback(job.Connection, SMTPScanResultCallback,
-                                                           ScanContinuations::AsArgument(ticket));
-    if (status != 0) {
-        job.Identity.Log(Plugin(), kLogWarning,
-                         u"SMTPFilterRequestCallback failed error %d in EVENT_RESULT", status);
-        ScanContinuations::Take(ticket);
+        EndEngineResult(job, [](FilterConnection connection, uint32_t ticket) {
+            return static_cast<uint32_t>(SMTPFilterHost::RequestCallback(
+                connection, SMTPScanResultCallback, ScanContinuations::AsArgument(ticket)));
+        });
     }
 }
 

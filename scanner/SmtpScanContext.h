@@ -51,15 +51,13 @@ class SmtpScanContext final : public ScanContext {
     void StartScan(FilterConnection connection);
     void Accept(FilterConnection connection);
     void Reject(FilterConnection connection, int32_t replyCode, std::u16string_view replyText);
-    void EndEngineResult(ScanJob& job);
+    // A temporary refusal: the sender tries again, and the message is scanned then.
+    void RefuseForNow(FilterConnection connection);
 
     bool greetingDone_ = false;
     // The message callback answered that the scan decides the message.
     bool holding_ = false;
     std::u16string messageFile_;
-    // Counts resets, so a result that arrives after its message ended is told apart; read by the
-    // engine's threads.
-    std::atomic<uint64_t> message_ = 0;
 };
 
 }  // namespace qnd

@@ -347,8 +347,9 @@ struct Pop3RaiseCase {
 class Pop3RaisedSteps : public Pop3FilterTest,
                         public ::testing::WithParamInterface<Pop3RaiseCase> {};
 
-// A step that raises before anything is held lets the piece pass; once part of the message is
-// held, what is held goes out first and the rest passes, so the client never gets a piece early.
+// A step that raises before anything is held lets the piece pass, and the rest of the message
+// with it, unscanned; once part of the message is held, what is held goes out first and the rest
+// passes, so the client never gets a piece early and no part is scanned as a message of its own.
 TEST_P(Pop3RaisedSteps, LeaveTheMessageWholeAndInOrder) {
     setenv("QND_FAULT_POINT", GetParam().point, 1);
     StartProxy();
@@ -361,7 +362,7 @@ TEST_P(Pop3RaisedSteps, LeaveTheMessageWholeAndInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultPoints, Pop3RaisedSteps,
-                         ::testing::Values(Pop3RaiseCase{"FirstPiece", "pop3-message-data:1", 1},
+                         ::testing::Values(Pop3RaiseCase{"FirstPiece", "pop3-message-data:1", 0},
                                            Pop3RaiseCase{"MiddlePiece", "pop3-message-data:10", 0},
                                            Pop3RaiseCase{"ScanStart", "pop3-scan-start:1", 0}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -115,6 +115,17 @@ class SmtpFilterTest : public InstalledComponentTest {
         }
         return found;
     }
+    std::vector<int32_t> ReplyCodesOf(FilterConnection connection) const {
+        std::vector<int32_t> codes;
+        for (const Write& write : WritesOf(FilterProperty::kRejectCode)) {
+            int32_t code = 0;
+            if (write.connection == connection && write.data.size() == sizeof code) {
+                std::memcpy(&code, write.data.data(), sizeof code);
+                codes.push_back(code);
+            }
+        }
+        return codes;
+    }
     bool Marked() const {
         const std::vector<Write> marks = WritesOf(FilterProperty::kMessageProperty);
         return marks.size() == 1 && marks[0].name == kMark && TextOf(marks[0]) == u"true" &&
@@ -438,12 +449,13 @@ TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
         1u);
 }
 
-// Stop while every session's connection thread starts its scan: each message is answered
-// once, by the engine's finished scan or, for a scan the stopping engine refused, by the
-// Failure row (Allow here, so that it shows).
+// Stop while every session's connection thread starts its scan: each clean message is answered
+// once, accepted by its finished scan or, when the stop cancelled its scan or the stopping engine
+// refused it, refused for now (451) so that its sender tries again; never rejected for good, and
+// never let in by the Failure row (Allow here, so that it would show).
 class StopDuringScanStarts : public SmtpFilterTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StopDuringScanStarts, EveryMessageIsAnsweredByItsScanOrByTheFailureRow) {
+TEST_P(StopDuringScanStarts, EveryMessageIsAcceptedByItsScanOrRefusedForNow) {
     constexpr size_t kSessions = 64;
     constexpr uint32_t kFailure = 8;
     StoreAction(store, kFailure, 1);
@@ -470,11 +482,14 @@ TEST_P(StopDuringScanStarts, EveryMessageIsAnsweredByItsScanOrByTheFailureRow) {
                                         u"Scan failure " + code + u" scanning " + files[i] + u".");
         }
         if (refused) {
-            EXPECT_EQ(answers[0], MessageAnswer::Accepted) << i;
+            EXPECT_EQ(answers[0], MessageAnswer::Rejected) << i;
         } else {
             EXPECT_TRUE(Logged(kLogNotable, u"File " + files[i] + u" is clean") ||
                         answers[0] == MessageAnswer::Rejected)
                 << i;
+        }
+        if (answers[0] == MessageAnswer::Rejected) {
+            EXPECT_EQ(ReplyCodesOf(sessions[i]->Record()), std::vector<int32_t>{451}) << i;
         }
     }
     EXPECT_FALSE(IsLoaded(EnginePath()));
