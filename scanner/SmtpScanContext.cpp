@@ -73,9 +73,9 @@ void SmtpScanContext::OnServerResponse(FilterConnection connection) {
     if (!reply) {
         return;
     }
-    SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr,
-                              *reply + kGreetingNote);
-    greetingDone_ = true;
+    // Tried again with the next greeting.
+    greetingDone_ = SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr,
+                                              *reply + kGreetingNote) == 0;
 }
 
 bool SmtpScanContext::ScanMessage(FilterConnection connection) {
@@ -166,9 +166,14 @@ void SmtpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
 }
 
 void SmtpScanContext::Accept(FilterConnection connection) {
-    SMTPFilterHost::WriteText(connection, FilterProperty::kMessageProperty, kScannedMarkProperty,
-                              kMarkValue);
-    SMTPFilterHost::AcceptMessage(connection);
+    // Unmarked, the message is scanned once more in the queue: nothing is lost.
+    if (SMTPFilterHost::WriteText(connection, FilterProperty::kMessageProperty,
+                                  kScannedMarkProperty, kMarkValue) != 0) {
+        Log(kLogWarning, u"File %s could not be marked as scanned", messageFile_.c_str());
+    }
+    if (SMTPFilterHost::AcceptMessage(connection) == 0) {
+        Log(kLogError, u"The host did not take the acceptance of file %s", messageFile_.c_str());
+    }
 }
 
 uint8_t SmtpScanContext::AnswerFailedStep(FilterConnection connection) {
@@ -190,9 +195,16 @@ void SmtpScanContext::RefuseForNow(FilterConnection connection) {
 
 void SmtpScanContext::Reject(FilterConnection connection, int32_t replyCode,
                              std::u16string_view replyText) {
-    SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, replyCode);
-    SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr, replyText);
-    SMTPFilterHost::RejectMessage(connection);
+    // The reply is the host's own then; the message is refused all the same.
+    if (SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, replyCode) !=
+            0 ||
+        SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr, replyText) !=
+            0) {
+        Log(kLogWarning, u"Unable to set the reply to file %s", messageFile_.c_str());
+    }
+    if (SMTPFilterHost::RejectMessage(connection) == 0) {
+        Log(kLogError, u"The host did not take the refusal of file %s", messageFile_.c_str());
+    }
 }
 
 void SmtpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
