@@ -425,6 +425,7 @@ void HttpScanContext::StartScan(FilterConnection connection) {
     const uint32_t flags = GetHeuristicScanFlags() | kScanBaseFlags;
     ScanStart start(Plugin(),
                     std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, body_));
+    RaiseAtFaultPoint(FaultPoint::kScanStarting);
     Plugin().CountHttpScan();
     Log(kLogTrace, u"Scanning resource URL %s (%s)", url_.c_str(),
         FormatByteSizeW(static_cast<int64_t>(size)).c_str());

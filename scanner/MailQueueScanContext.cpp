@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/host/FilterProperties.h"
+#include "scanner/FaultPoint.h"
 #include "scanner/ScanJob.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScanStart.h"
@@ -55,6 +56,7 @@ std::optional<ScanOutcome> MailQueueScanContext::ScanSynchronously(const std::u1
     {
         ScanStart start(Plugin(), job);
         Log(kLogTrace, u"Scanning file %s", path.c_str());
+        RaiseAtFaultPoint(FaultPoint::kScanStarting);
         Plugin().CountSmtpScan();
         status = ScanFile(path, start.EngineContext(), nullptr, &result);
     }

@@ -267,6 +267,7 @@ void Pop3ScanContext::StartScan(FilterConnection connection) {
     RaiseAtFaultPoint(FaultPoint::kPop3ScanStart);
     ScanStart start(Plugin(),
                     std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, nullptr));
+    RaiseAtFaultPoint(FaultPoint::kScanStarting);
     Plugin().CountPop3Scan();
     uint32_t scanId = 0;
     phase_ = Pop3Phase::Scanning;

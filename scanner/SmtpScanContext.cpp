@@ -110,6 +110,7 @@ void SmtpScanContext::StartScan(FilterConnection connection) {
     RaiseAtFaultPoint(FaultPoint::kSmtpScanStart);
     ScanStart start(Plugin(),
                     std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, nullptr));
+    RaiseAtFaultPoint(FaultPoint::kScanStarting);
     Plugin().CountSmtpScan();
     uint32_t scanId = 0;
     const ExportResult status = ScanFile(messageFile_, start.EngineContext(), &scanId, nullptr);

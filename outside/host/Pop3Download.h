@@ -62,6 +62,10 @@ class Pop3Download {
     bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
         return closed_.WaitFor(timeout);
     }
+    // Waits until the session's thread has nothing left to run.
+    bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
+        return executor_.WaitIdle(timeout);
+    }
     // Waits until what the client received ends with the text.
     bool WaitReceivedEnd(const std::string& end,
                          std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;

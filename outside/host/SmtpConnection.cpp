@@ -53,7 +53,9 @@ void SmtpConnection::Answer(MessageAnswer answer) {
 }
 
 int32_t SmtpConnection::RequestCallback(MailFilterContinuation callback, void* argument) {
-    return executor_.Post([this, callback, argument] { callback(Record(), argument); }) ? 0 : 1;
+    return executor_.Post([this, callback, argument] { callback(Record(), argument); })
+               ? 0
+               : kRequestRefused;
 }
 
 std::vector<MessageAnswer> SmtpConnection::Answers() const {

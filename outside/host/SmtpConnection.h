@@ -29,6 +29,8 @@ enum class MessageAnswer {
 class SmtpConnection {
   public:
     static constexpr uint32_t kSessionTag = 0x00030000;
+    // What the request-callback entry answers when it does not take the request.
+    static constexpr int32_t kRequestRefused = 1;
     static constexpr std::chrono::milliseconds kDefaultWait{10000};
 
     // Attaches itself to the host, whose filter registered last it drives.
