@@ -277,7 +277,8 @@ TEST_P(MailFaults, TheMessageArrivesOnceWholeOrIsReplacedRefusedOrCutShort) {
             const std::string received = Download(message);
             limit.reset();
             const bool whole = received == message;
-            const bool notice = Infected() && received.starts_with("Subject: s - Message infected") &&
+            const bool notice = Infected() &&
+                                received.starts_with("Subject: s - Message infected") &&
                                 received.ends_with(kEnd);
             const bool cut = message.starts_with(received) && !received.ends_with(kEnd);
             EXPECT_TRUE(whole || notice || cut) << received.size() << " of " << message.size()
@@ -329,9 +330,15 @@ TEST_P(MailFaults, TheMessageArrivesOnceWholeOrIsReplacedRefusedOrCutShort) {
 
 const MailFault kMailFaults[] = {
     {.name = "Pop3GetPropertyFirst", .path = MailPath::Pop3, .entry = "GetProperty"},
-    {.name = "Pop3GetPropertyLast", .path = MailPath::Pop3, .entry = "GetProperty", .which = Which::Last},
+    {.name = "Pop3GetPropertyLast",
+     .path = MailPath::Pop3,
+     .entry = "GetProperty",
+     .which = Which::Last},
     {.name = "Pop3SendDataFirst", .path = MailPath::Pop3, .entry = "SendData"},
-    {.name = "Pop3SendDataMiddle", .path = MailPath::Pop3, .entry = "SendData", .which = Which::Middle},
+    {.name = "Pop3SendDataMiddle",
+     .path = MailPath::Pop3,
+     .entry = "SendData",
+     .which = Which::Middle},
     {.name = "Pop3SendDataLast", .path = MailPath::Pop3, .entry = "SendData", .which = Which::Last},
     {.name = "Pop3RequestCallback", .path = MailPath::Pop3, .entry = "RequestCallback"},
     {.name = "Pop3SpoolFullInsideAChunk", .path = MailPath::Pop3, .spoolLimit = 10 * kChunk + 500},
@@ -343,16 +350,25 @@ const MailFault kMailFaults[] = {
     {.name = "Pop3RaisedAtScanStart", .path = MailPath::Pop3, .point = "pop3-scan-start:1"},
     {.name = "Pop3RaisedWithTheSlotHeld", .path = MailPath::Pop3, .point = "scan-starting:1"},
     {.name = "SmtpGetPropertyFirst", .path = MailPath::Smtp, .entry = "GetProperty"},
-    {.name = "SmtpGetPropertyLast", .path = MailPath::Smtp, .entry = "GetProperty", .which = Which::Last},
+    {.name = "SmtpGetPropertyLast",
+     .path = MailPath::Smtp,
+     .entry = "GetProperty",
+     .which = Which::Last},
     {.name = "SmtpSetPropertyFirst", .path = MailPath::Smtp, .entry = "SetProperty"},
-    {.name = "SmtpSetPropertyLast", .path = MailPath::Smtp, .entry = "SetProperty", .which = Which::Last},
+    {.name = "SmtpSetPropertyLast",
+     .path = MailPath::Smtp,
+     .entry = "SetProperty",
+     .which = Which::Last},
     {.name = "SmtpAcceptMessage", .path = MailPath::Smtp, .entry = "AcceptMessage"},
     {.name = "SmtpRejectMessage", .path = MailPath::Smtp, .entry = "RejectMessage"},
     {.name = "SmtpRequestCallback", .path = MailPath::Smtp, .entry = "RequestCallback"},
     {.name = "SmtpRaisedAtScanStart", .path = MailPath::Smtp, .point = "smtp-scan-start:1"},
     {.name = "SmtpRaisedWithTheSlotHeld", .path = MailPath::Smtp, .point = "scan-starting:1"},
     {.name = "QueueGetPropertyFirst", .path = MailPath::Queue, .entry = "GetProperty"},
-    {.name = "QueueGetPropertyLast", .path = MailPath::Queue, .entry = "GetProperty", .which = Which::Last},
+    {.name = "QueueGetPropertyLast",
+     .path = MailPath::Queue,
+     .entry = "GetProperty",
+     .which = Which::Last},
     {.name = "QueueDeleteMessage", .path = MailPath::Queue, .entry = "DeleteMessage"},
     {.name = "QueueRaisedWithTheSlotHeld", .path = MailPath::Queue, .point = "scan-starting:1"},
 };
