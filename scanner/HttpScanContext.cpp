@@ -130,10 +130,10 @@ void HttpScanContext::Reset() {
     }
 }
 
-bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
+FilterAnswer HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     if (!ScanEnabled) {
         phase_ = TransferPhase::Unscanned;
-        return true;
+        return FilterAnswer::Pass;
     }
     Reset();
     phase_ = ScanEnabled ? TransferPhase::Checking : TransferPhase::Unscanned;
@@ -141,7 +141,7 @@ bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     const auto url = HTTPFilterHost::ReadText(connection, FilterProperty::kUrl);
     if (!url) {
         Abandon(connection, u"Unable to retrieve URL from host, aborting");
-        return true;
+        return FilterAnswer::Pass;
     }
     url_ = *url;
     auto connectionHeader =
@@ -155,10 +155,10 @@ bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
         progressMode_ = connectionHeader->find(u"PROGRESS") != std::u16string::npos;
     }
     if (http_.DoNotScanSitesInList && IsSiteWhitelisted(connection)) {
-        return true;
+        return FilterAnswer::Pass;
     }
     if (phase_ == TransferPhase::Abandoned) {
-        return true;
+        return FilterAnswer::Pass;
     }
     Log(kLogTrace, u"URL %s will be scanned", url_.c_str());
     // Whole bodies only: a part cannot be scanned. A partial answer (206) then passes unscanned.
@@ -166,7 +166,7 @@ bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
                                      1)) {
         Log(kLogWarning, u"Unable to remove the Range header from the request");
     }
-    return true;
+    return FilterAnswer::Pass;
 }
 
 void HttpScanContext::ReadRequestIdentity(FilterConnection connection) {
@@ -193,31 +193,31 @@ bool HttpScanContext::IsSiteWhitelisted(FilterConnection connection) {
     return false;
 }
 
-bool HttpScanContext::OnRequestData() {
+FilterAnswer HttpScanContext::OnRequestData() {
     if (phase_ == TransferPhase::Checking) {
         progressState_ = ProgressState::Sending;
     }
-    return true;
+    return FilterAnswer::Pass;
 }
 
-bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t status,
-                                        const uint8_t* data, uint32_t length) {
+FilterAnswer HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t status,
+                                                const uint8_t* data, uint32_t length) {
     if (phase_ == TransferPhase::Abandoned) {
-        return false;
+        return FilterAnswer::Hold;
     }
     if (phase_ != TransferPhase::Checking) {
-        return true;
+        return FilterAnswer::Pass;
     }
     if (status != kStatusOk) {
         Log(kLogTrace, u"Response code %u is not scanned, whitelisting", status);
         phase_ = TransferPhase::PassThrough;
-        return true;
+        return FilterAnswer::Pass;
     }
     CheckContentType(connection);
     if (phase_ == TransferPhase::PassThrough) {
         Log(kLogTrace, u"URL %s whitelisted by content type (%s)", url_.c_str(),
             contentType_.c_str());
-        return true;
+        return FilterAnswer::Pass;
     }
     if (const auto block =
             HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u"")) {
@@ -237,12 +237,12 @@ bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t st
         }
     }
     if (length != 0 && !Spool(connection, data, length)) {
-        return false;
+        return FilterAnswer::Hold;
     }
     if (progressMode_) {
         SendProgress(connection, ProgressState::Receiving);
     }
-    return false;
+    return FilterAnswer::Hold;
 }
 
 void HttpScanContext::CheckContentType(FilterConnection connection) {
@@ -270,41 +270,41 @@ void HttpScanContext::CheckContentType(FilterConnection connection) {
     }
 }
 
-bool HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t* data,
-                                     uint32_t length) {
+FilterAnswer HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t* data,
+                                             uint32_t length) {
     switch (phase_) {
         case TransferPhase::PassThrough:
             if (length == 0) {
                 Reset();
             }
-            return true;
+            return FilterAnswer::Pass;
         case TransferPhase::Holding:
             break;
         case TransferPhase::Scanning:
         case TransferPhase::Releasing:
         case TransferPhase::Abandoned:
-            return false;
+            return FilterAnswer::Hold;
         case TransferPhase::Unscanned:
         case TransferPhase::Checking:
-            return true;
+            return FilterAnswer::Pass;
     }
     RaiseAtFaultPoint(FaultPoint::kHttpResponseData);
     if (length == 0) {
         StartScan(connection);
-        return false;
+        return FilterAnswer::Hold;
     }
     if (!Spool(connection, data, length) || SkipBigBody(connection)) {
-        return false;
+        return FilterAnswer::Hold;
     }
     if (progressMode_) {
         SendProgress(connection, ProgressState::Receiving);
-        return false;
+        return FilterAnswer::Hold;
     }
     largeBody_ = largeBody_ || spooled_ > kLargeBodyBytes;
     if (largeBody_) {
         FlowEarly(connection);
     }
-    return false;
+    return FilterAnswer::Hold;
 }
 
 bool HttpScanContext::Spool(FilterConnection connection, const uint8_t* data, uint32_t length) {
@@ -531,15 +531,15 @@ void HttpScanContext::AbortIfResultRefused(FilterConnection connection) {
     Abandon(connection, u"The scan result could not be brought back to the connection, aborting");
 }
 
-uint8_t HttpScanContext::AnswerFailedStep(FilterConnection connection) {
+FilterAnswer HttpScanContext::AnswerFailedStep(FilterConnection connection) {
     if (phase_ == TransferPhase::Abandoned) {
-        return kFilterHold;
+        return FilterAnswer::Hold;
     }
     if (!HoldsResponse()) {
-        return kFilterPass;
+        return FilterAnswer::Pass;
     }
     Abandon(connection, u"The held response cannot be completed, aborting");
-    return kFilterHold;
+    return FilterAnswer::Hold;
 }
 
 void HttpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,

@@ -95,9 +95,9 @@ void Pop3ScanContext::BeginSession(FilterConnection connection) {
     }
 }
 
-bool Pop3ScanContext::OnClientCommand(FilterConnection connection) {
+FilterAnswer Pop3ScanContext::OnClientCommand(FilterConnection connection) {
     if (!ScanEnabled || !CommandIs(connection, kCommandUnusable)) {
-        return true;
+        return FilterAnswer::Pass;
     }
     // The command never goes on to the server, answered or not.
     if (POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, kRefusal) != 0) {
@@ -105,12 +105,12 @@ bool Pop3ScanContext::OnClientCommand(FilterConnection connection) {
     } else if (!POP3FilterHost::SendResponse(connection)) {
         Log(kLogError, u"Unable to answer a command that defeats scanning");
     }
-    return false;
+    return FilterAnswer::Hold;
 }
 
-bool Pop3ScanContext::OnServerResponse(FilterConnection connection) {
+FilterAnswer Pop3ScanContext::OnServerResponse(FilterConnection connection) {
     if (!ScanEnabled || !CommandIs(connection, kCommandCapabilities)) {
-        return true;
+        return FilterAnswer::Pass;
     }
     if (const auto response = POP3FilterHost::ReadText(connection, FilterProperty::kPop3Response)) {
         // The client may then ask for STLS, which is refused.
@@ -119,26 +119,26 @@ bool Pop3ScanContext::OnServerResponse(FilterConnection connection) {
             Log(kLogWarning, u"Unable to hide STLS from the capability list");
         }
     }
-    return true;
+    return FilterAnswer::Pass;
 }
 
-bool Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8_t* data,
-                                        uint32_t length) {
+FilterAnswer Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8_t* data,
+                                                uint32_t length) {
     if (!ScanEnabled) {
-        return true;
+        return FilterAnswer::Pass;
     }
     pieceHeld_ = false;
     switch (phase_) {
         case Pop3Phase::PassingBy:
             EndIfMessageEnds(data, length);
-            return true;
+            return FilterAnswer::Pass;
         case Pop3Phase::Dropping:
             EndIfMessageEnds(data, length);
-            return false;
+            return FilterAnswer::Hold;
         case Pop3Phase::Scanning:
             // It cannot go before the message being scanned, nor change what the engine reads.
             Log(kLogError, u"Message data during the scan of the message before it, dropped");
-            return false;
+            return FilterAnswer::Hold;
         case Pop3Phase::Idle:
         case Pop3Phase::Spooling:
             break;
@@ -146,13 +146,13 @@ bool Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8
     RaiseAtFaultPoint(FaultPoint::kPop3MessageData);
     if ((phase_ == Pop3Phase::Idle && !OpenDataFile()) || !WriteDataFile(data, length)) {
         Log(kLogTrace, u"FilterMessageData: Failed to open or write file");
-        return GiveUpSpooling(connection, data, length);
+        return GiveUpSpooling(connection, data, length) ? FilterAnswer::Pass : FilterAnswer::Hold;
     }
     pieceHeld_ = true;
     if (ReachedEndOfData(data, length)) {
         StartScan(connection);
     }
-    return false;
+    return FilterAnswer::Hold;
 }
 
 bool Pop3ScanContext::OpenDataFile() {
@@ -228,13 +228,13 @@ void Pop3ScanContext::GiveUpHeldMessage(FilterConnection connection) {
     }
 }
 
-uint8_t Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
-                                                 uint32_t length) {
+FilterAnswer Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection,
+                                                      const uint8_t* data, uint32_t length) {
     switch (phase_) {
         case Pop3Phase::PassingBy:
-            return kFilterPass;
+            return FilterAnswer::Pass;
         case Pop3Phase::Dropping:
-            return kFilterHold;
+            return FilterAnswer::Hold;
         case Pop3Phase::Scanning:
             StopScan();
             break;
@@ -243,15 +243,15 @@ uint8_t Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection, co
             break;
     }
     if (!pieceHeld_) {
-        return GiveUpSpooling(connection, data, length) ? kFilterPass : kFilterHold;
+        return GiveUpSpooling(connection, data, length) ? FilterAnswer::Pass : FilterAnswer::Hold;
     }
     GiveUpHeldMessage(connection);
-    return kFilterHold;
+    return FilterAnswer::Hold;
 }
 
-uint8_t Pop3ScanContext::AnswerFailedStep(FilterConnection) {
+FilterAnswer Pop3ScanContext::AnswerFailedStep(FilterConnection) {
     // The scan's result may already have decided against the message: it is not sent on a guess.
-    return kFilterPass;
+    return FilterAnswer::Pass;
 }
 
 void Pop3ScanContext::StopScan() {

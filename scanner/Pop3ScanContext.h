@@ -9,6 +9,7 @@
 
 #include "framework/host/FilterDescriptors.h"
 #include "platform/File.h"
+#include "scanner/FilterAnswer.h"
 #include "scanner/ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanJob.h"
@@ -38,11 +39,12 @@ class Pop3ScanContext final : public ScanContext {
     void OnEngineEvent(ScanJob& job, uint32_t code,
                        const EngineEventParameters& parameters) override;
 
-    // The filter's callbacks; true lets the host pass the part on itself.
+    // The filter's callbacks.
     void BeginSession(FilterConnection connection);
-    bool OnClientCommand(FilterConnection connection);
-    bool OnServerResponse(FilterConnection connection);
-    bool FilterMessageData(FilterConnection connection, const uint8_t* data, uint32_t length);
+    FilterAnswer OnClientCommand(FilterConnection connection);
+    FilterAnswer OnServerResponse(FilterConnection connection);
+    FilterAnswer FilterMessageData(FilterConnection connection, const uint8_t* data,
+                                   uint32_t length);
     void CancelScan();
 
     // The continuation the host runs once the scan has ended.
@@ -52,10 +54,10 @@ class Pop3ScanContext final : public ScanContext {
     // The answer of a message-data step that raised while part of the message is held: passing
     // the piece on would put it before what is held, and the host has no abort, so what is held
     // goes out and the rest passes, as when the message cannot be spooled.
-    uint8_t AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
-                                    uint32_t length);
+    FilterAnswer AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
+                                         uint32_t length);
     // The answer of a continuation that raised.
-    uint8_t AnswerFailedStep(FilterConnection connection);
+    FilterAnswer AnswerFailedStep(FilterConnection connection);
 
     // Empty while no message is spooled.
     const std::u16string& DataFileName() const { return dataFileName_; }

@@ -78,21 +78,21 @@ void SmtpScanContext::OnServerResponse(FilterConnection connection) {
                                               *reply + kGreetingNote) == 0;
 }
 
-bool SmtpScanContext::ScanMessage(FilterConnection connection) {
+FilterAnswer SmtpScanContext::ScanMessage(FilterConnection connection) {
     if (!ScanEnabled) {
-        return true;
+        return FilterAnswer::Pass;
     }
     const auto path = SMTPFilterHost::ReadText(connection, FilterProperty::kMessagePath);
     if (!path) {
-        return true;
+        return FilterAnswer::Pass;
     }
     messageFile_ = *path;
     if (IsOverSizeThreshold()) {
         Log(kLogTrace, u"File %s skipped - over size threshold for scanning", messageFile_.c_str());
-        return true;
+        return FilterAnswer::Pass;
     }
     StartScan(connection);
-    return false;
+    return FilterAnswer::Hold;
 }
 
 bool SmtpScanContext::IsOverSizeThreshold() const {
@@ -177,16 +177,16 @@ void SmtpScanContext::Accept(FilterConnection connection) {
     }
 }
 
-uint8_t SmtpScanContext::AnswerFailedStep(FilterConnection connection) {
+FilterAnswer SmtpScanContext::AnswerFailedStep(FilterConnection connection) {
     if (!holding_) {
-        return kFilterPass;
+        return FilterAnswer::Pass;
     }
     if (ScanId != 0) {
         EngineLibrary::CancelScan(ScanId);
     }
     RefuseForNow(connection);
     Reset();
-    return kFilterHold;
+    return FilterAnswer::Hold;
 }
 
 void SmtpScanContext::RefuseForNow(FilterConnection connection) {

@@ -21,7 +21,8 @@ TEST_F(HttpFilterTest, ProgressModeWithoutTheServersHeaderBlockSendsTheHeadWithI
     HttpConnectionScript script;
     script.exchanges.push_back(Response(CleanBytes(30000)));
     script.exchanges[0].requestHeaders.Add(u"Connection", u"keep-alive, progress");
-    script.faults.push_back({FilterHostEntry::kGetProperty, 1, FilterProperty::kResponseHeaderBlock});
+    script.faults.push_back(
+        {FilterHostEntry::kGetProperty, 1, FilterProperty::kResponseHeaderBlock});
     const auto id = driver->Open(script);
     ASSERT_TRUE(driver->WaitClosed(id));
     const HttpTranscript& transcript = driver->Transcript(id);
