@@ -196,6 +196,11 @@ class InstalledComponentTest : public ConsoleLinkTest {
     fs::path BasesFolder() const { return root_ / "Bases"; }
     fs::path SourceFolder() const { return root_ / "Source"; }
     std::u16string Native(const fs::path& path) const { return path.u16string(); }
+    // A message file in the "Mail" folder beside the component; its path.
+    std::u16string MessageFile(const std::string& name, const std::string& content) const {
+        WriteText(root_ / "Mail" / name, content);
+        return Native(root_ / "Mail" / name);
+    }
 
     SettingsStoreFake store;
     LoggingFake logging;

@@ -143,13 +143,6 @@ class MailFaultsTest : public InstalledComponentTest {
         return received.substr(std::min(received.size(), std::strlen(kOk)));
     }
 
-    std::u16string MessageFile(const std::string& name, const std::string& content) {
-        const fs::path folder = ComponentPath().parent_path() / "Mail";
-        fs::create_directories(folder);
-        std::ofstream(folder / name, std::ios::binary) << content;
-        return Native(folder / name);
-    }
-
     // How the SMTP session answered its one message; the reply codes the filter set.
     struct SmtpResult {
         std::vector<MessageAnswer> answers;

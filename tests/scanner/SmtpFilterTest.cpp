@@ -70,13 +70,6 @@ class SmtpFilterTest : public InstalledComponentTest {
         InstalledComponentTest::TearDown();
     }
 
-    std::u16string MessageFile(const std::string& name, const std::string& content) {
-        const fs::path folder = ComponentPath().parent_path() / "Mail";
-        fs::create_directories(folder);
-        std::ofstream(folder / name, std::ios::binary) << content;
-        return Native(folder / name);
-    }
-
     // A started session whose next message is the file; its user, envelope and message are
     // there for the scan result event.
     SmtpConnection& OpenSession(const std::u16string& file) {

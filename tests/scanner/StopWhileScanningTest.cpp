@@ -50,13 +50,6 @@ class StopWhileScanning : public InstalledComponentTest, public ::testing::WithP
         InstalledComponentTest::TearDown();
     }
 
-    std::u16string MessageFile(const std::string& name, const std::string& content) {
-        const fs::path folder = ComponentPath().parent_path() / "Mail";
-        fs::create_directories(folder);
-        std::ofstream(folder / name, std::ios::binary) << content;
-        return Native(folder / name);
-    }
-
     HTTPFilterHostFake httpHost;
     POP3FilterHostFake pop3Host;
     SMTPFilterHostFake smtpHost;
