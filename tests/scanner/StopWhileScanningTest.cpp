@@ -131,5 +131,38 @@ TEST_P(StopWhileScanning, DeletesRejectsAndBlocksNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Repeated, StopWhileScanning, ::testing::Range(0, 3));
 
+// While the component runs, a Canceled result that the engine reports on its own is a result
+// like any other: without a table entry it blocks on every path.
+TEST_F(StopWhileScanning, ACanceledResultWhileRunningBlocksOnEveryPath) {
+    Install({.updater = true, .bases = true});
+    for (FakeInterface* offered : std::initializer_list<FakeInterface*>{
+             &pop3Host, &smtpHost, &queueHost, &schema, &events}) {
+        host.Offer(*offered);
+    }
+    Start();
+    const std::string canceled = "QND-STANDIN-RESULT:7;";
+
+    int queued = 0;
+    queueHost.PresetProperty(&queued, FilterProperty::kMessagePath, u"",
+                             Value::String(MessageFile("queued.eml", canceled)));
+    queueHost.Queue(&queued);
+    EXPECT_EQ(queueHost.Deleted(), std::vector<QueuedItem>{&queued});
+
+    smtp_ = std::make_unique<SmtpConnection>(smtpHost, 77);
+    smtpHost.PresetProperty(smtp_->Record(), FilterProperty::kMessagePath, u"",
+                            Value::String(MessageFile("smtp.eml", canceled)));
+    smtp_->Start(u"smtp session");
+    smtp_->Message();
+    ASSERT_TRUE(smtp_->WaitAnswers(1));
+    EXPECT_EQ(smtp_->Answers(), std::vector{MessageAnswer::Rejected});
+
+    Pop3SessionScript script;
+    script.commands.push_back({4, u"+OK\r\n", {"Subject: s\r\n\r\n" + canceled + "\r\n.\r\n"}});
+    download_ = std::make_unique<Pop3Download>(pop3Host, script);
+    ASSERT_TRUE(download_->WaitReceivedEnd("\r\n.\r\n"));
+    EXPECT_TRUE(download_->Received().starts_with("+OK\r\nSubject: s - Message infected with"))
+        << download_->Received();
+}
+
 }  // namespace
 }  // namespace qnd::test
