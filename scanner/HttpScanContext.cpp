@@ -467,8 +467,8 @@ void HttpScanContext::RequestDripfeed(FilterConnection connection) {
     const uint32_t ticket =
         ScanContinuations::Add({ScanContextRef::Share(*this), CurrentTransfer(), ScanId, {}});
     // Without the dripfeed the client only waits longer for the decision.
-    if (HTTPFilterRequestCallback(connection, HostDripfeedCallbackFunc, ticket, nullptr,
-                                  kDripfeedDelayMilliseconds) != 0) {
+    if (!HTTPFilterRequestCallback(connection, HostDripfeedCallbackFunc, ticket, nullptr,
+                                   kDripfeedDelayMilliseconds)) {
         ScanContinuations::Take(ticket);
     }
 }
@@ -560,8 +560,8 @@ void HttpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
         case kEngineEventScanResult:
             job.Outcome.Result = static_cast<int32_t>(parameters[0]);
             if (!EndEngineResult(job, [](FilterConnection connection, uint32_t ticket) {
-                    return HTTPFilterRequestCallback(connection, HTTPScanResultCallback, ticket,
-                                                     nullptr, 0);
+                    return HTTPFilterHost::RequestCallbackStatus(connection, HTTPScanResultCallback,
+                                                                 ticket, nullptr, 0);
                 })) {
                 // The held body would never go out; the connection's own thread aborts the
                 // transfer.
