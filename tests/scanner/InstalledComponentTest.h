@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,16 @@ class InstalledComponentTest : public ConsoleLinkTest {
     void Start() {
         started_ = true;
         host.Start();
+    }
+
+    // Installed with valid bases, the interfaces offered, started, and the counters numbered.
+    void StartWith(std::initializer_list<FakeInterface*> interfaces) {
+        Install({.updater = true, .bases = true});
+        for (FakeInterface* offered : interfaces) {
+            host.Offer(*offered);
+        }
+        Start();
+        statistics.AssignCounterIds(100);
     }
 
     // Lets go of the stand-ins this test opened, so that only the component holds them.

@@ -115,14 +115,7 @@ class MailFaultsTest : public InstalledComponentTest {
     void StartMail() {
         store.PutDword(kRoot, u"RestrictScanQueueLength", 1);
         store.PutDword(kRoot, u"ScanQueueLength", 1);
-        Install({.updater = true, .bases = true});
-        host.Offer(pop3Host);
-        host.Offer(smtpHost);
-        host.Offer(queueHost);
-        host.Offer(schema);
-        host.Offer(events);
-        Start();
-        statistics.AssignCounterIds(100);
+        StartWith({&pop3Host, &smtpHost, &queueHost, &schema, &events});
     }
 
     // What the POP3 client received after the command's answer, once nothing more came and the

@@ -50,15 +50,7 @@ void StoreAction(SettingsStoreFake& store, uint32_t result, uint32_t action) {
 
 class SmtpFilterTest : public InstalledComponentTest {
   protected:
-    void StartMail() {
-        Install({.updater = true, .bases = true});
-        host.Offer(smtpHost);
-        host.Offer(queueHost);
-        host.Offer(schema);
-        host.Offer(events);
-        Start();
-        statistics.AssignCounterIds(100);
-    }
+    void StartMail() { StartWith({&smtpHost, &queueHost, &schema, &events}); }
 
     void TearDown() override {
         for (const auto& session : sessions_) {

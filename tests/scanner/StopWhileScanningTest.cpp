@@ -62,13 +62,7 @@ class StopWhileScanning : public InstalledComponentTest, public ::testing::WithP
 };
 
 TEST_P(StopWhileScanning, DeletesRejectsAndBlocksNothing) {
-    Install({.updater = true, .bases = true});
-    for (FakeInterface* offered : std::initializer_list<FakeInterface*>{
-             &httpHost, &pop3Host, &smtpHost, &queueHost, &schema, &events}) {
-        host.Offer(*offered);
-    }
-    Start();
-    statistics.AssignCounterIds(100);
+    StartWith({&httpHost, &pop3Host, &smtpHost, &queueHost, &schema, &events});
 
     int queued = 0;
     queueHost.PresetProperty(&queued, FilterProperty::kMessagePath, u"",
@@ -134,12 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Repeated, StopWhileScanning, ::testing::Range(0, 3));
 // While the component runs, a Canceled result that the engine reports on its own is a result
 // like any other: without a table entry it blocks on every path.
 TEST_F(StopWhileScanning, ACanceledResultWhileRunningBlocksOnEveryPath) {
-    Install({.updater = true, .bases = true});
-    for (FakeInterface* offered : std::initializer_list<FakeInterface*>{
-             &pop3Host, &smtpHost, &queueHost, &schema, &events}) {
-        host.Offer(*offered);
-    }
-    Start();
+    StartWith({&pop3Host, &smtpHost, &queueHost, &schema, &events});
     const std::string canceled = "QND-STANDIN-RESULT:7;";
 
     int queued = 0;
