@@ -136,6 +136,7 @@ FilterAnswer Pop3ScanContext::FilterMessageData(FilterConnection connection, con
             EndIfMessageEnds(data, length);
             return FilterAnswer::Hold;
         case Pop3Phase::Scanning:
+        case Pop3Phase::Deciding:
             // It cannot go before the message being scanned, nor change what the engine reads.
             Log(kLogError, u"Message data during the scan of the message before it, dropped");
             return FilterAnswer::Hold;
@@ -238,6 +239,10 @@ FilterAnswer Pop3ScanContext::AnswerFailedMessageData(FilterConnection connectio
         case Pop3Phase::Scanning:
             StopScan();
             break;
+        case Pop3Phase::Deciding:
+            // The scan's result may have decided against the message.
+            Reset();
+            return FilterAnswer::Hold;
         case Pop3Phase::Idle:
         case Pop3Phase::Spooling:
             break;
@@ -300,6 +305,7 @@ void Pop3ScanContext::FinishScan(FilterConnection connection,
 }
 
 void Pop3ScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
+    phase_ = Pop3Phase::Deciding;
     switch (VerdictOn(outcome, kTableAction)) {
         case ScanVerdict::Release:
             if (LastResult != static_cast<int32_t>(ScanResultCode::Clean)) {
@@ -342,6 +348,7 @@ bool Pop3ScanContext::SendHeld(FilterConnection connection) {
 }
 
 void Pop3ScanContext::SendInfectedNotice(FilterConnection connection) {
+    RaiseAtFaultPoint(FaultPoint::kPop3Notice);
     // A byte past the bound lets the reader tell whether the last field it reads ends there.
     std::string header(
         static_cast<size_t>(std::min<uint64_t>(held_, MailHeader::kMaxHeaderBytes + 1)), '\0');

@@ -21,6 +21,7 @@ enum class Pop3Phase : uint8_t {
     Idle,       // no message under way
     Spooling,   // what came of it is held in the spool file
     Scanning,   // it is held whole and the engine scans it
+    Deciding,   // the scan has ended: the message or the notice goes out
     PassingBy,  // it could not be held: the rest passes as it comes
     Dropping,   // a part of it never reached the client: the rest is dropped, so that the client
                 // never sees it end as if whole
@@ -53,7 +54,8 @@ class Pop3ScanContext final : public ScanContext {
     void CompleteScan(FilterConnection connection, const ScanOutcome& outcome);
     // The answer of a message-data step that raised while part of the message is held: passing
     // the piece on would put it before what is held, and the host has no abort, so what is held
-    // goes out and the rest passes, as when the message cannot be spooled.
+    // goes out and the rest passes, as when the message cannot be spooled. Once the scan has
+    // decided, nothing goes out on a guess.
     FilterAnswer AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
                                          uint32_t length);
     // The answer of a continuation that raised.

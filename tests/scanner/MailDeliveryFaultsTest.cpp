@@ -334,6 +334,7 @@ const MailFault kMailFaults[] = {
     {.name = "Pop3RaisedInMiddleData", .path = MailPath::Pop3, .point = "pop3-message-data:15"},
     {.name = "Pop3RaisedInLastData", .path = MailPath::Pop3, .point = "pop3-message-data:30"},
     {.name = "Pop3RaisedAtScanStart", .path = MailPath::Pop3, .point = "pop3-scan-start:1"},
+    {.name = "Pop3RaisedInTheNotice", .path = MailPath::Pop3, .point = "pop3-notice:1"},
     {.name = "Pop3RaisedWithTheSlotHeld", .path = MailPath::Pop3, .point = "scan-starting:1"},
     {.name = "SmtpGetPropertyFirst", .path = MailPath::Smtp, .entry = "GetProperty"},
     {.name = "SmtpGetPropertyLast",

@@ -367,6 +367,36 @@ INSTANTIATE_TEST_SUITE_P(FaultPoints, Pop3RaisedSteps,
                                            Pop3RaiseCase{"ScanStart", "pop3-scan-start:1", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct Pop3NoticeRaiseCase {
+    const char* name;
+    std::string marker;
+};
+
+class Pop3NoticeRaises : public Pop3FilterTest,
+                         public ::testing::WithParamInterface<Pop3NoticeRaiseCase> {};
+
+// A notice that cannot be built leaves the client without the message: the scan decided against
+// it, so it is not sent on a guess, whether the result came back or the start was refused.
+TEST_P(Pop3NoticeRaises, SendNothingOfTheMessage) {
+    setenv("QND_FAULT_POINT", "pop3-notice:1", 1);
+    StartProxy();
+    Pop3Download& download = Open(Download({Message("Subject: s", GetParam().marker)}));
+    ASSERT_TRUE(download.WaitIdle());
+    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+    ASSERT_TRUE(download.WaitIdle());
+    unsetenv("QND_FAULT_POINT");
+    EXPECT_EQ(download.Received(), kOk);
+    EXPECT_EQ(LastScan().Calls, 1u);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !std::filesystem::exists(std::filesystem::path(LastScan().Path)); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, Pop3NoticeRaises,
+                         ::testing::Values(Pop3NoticeRaiseCase{"Infected", EicarTestString()},
+                                           Pop3NoticeRaiseCase{"FailedStart",
+                                                               "QND-STANDIN-FAILSTART;"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Pop3FilterTest, ASessionWithoutAnIdentifierPassesUntouched) {
     StartProxy();
     Pop3SessionScript script = Download({Message("Subject: s", EicarTestString())});
