@@ -45,9 +45,11 @@ void SmtpConnection::End() {
 }
 
 void SmtpConnection::Answer(MessageAnswer answer) {
+    const bool offThread = !executor_.IsCurrentThread();
     {
         const std::lock_guard lock(mutex_);
         answers_.push_back(answer);
+        answersOffThread_ += offThread ? 1 : 0;
     }
     answered_.notify_all();
 }
@@ -61,6 +63,11 @@ int32_t SmtpConnection::RequestCallback(MailFilterContinuation callback, void* a
 std::vector<MessageAnswer> SmtpConnection::Answers() const {
     const std::lock_guard lock(mutex_);
     return answers_;
+}
+
+size_t SmtpConnection::AnswersOffTheConnectionThread() const {
+    const std::lock_guard lock(mutex_);
+    return answersOffThread_;
 }
 
 bool SmtpConnection::WaitAnswers(size_t count, std::chrono::milliseconds timeout) const {

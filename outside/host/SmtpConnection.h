@@ -60,6 +60,8 @@ class SmtpConnection {
     int32_t RequestCallback(MailFilterContinuation callback, void* argument);
 
     std::vector<MessageAnswer> Answers() const;
+    // The answers that came from another thread than the connection's.
+    size_t AnswersOffTheConnectionThread() const;
     // False when the time ran out before that many messages were answered.
     bool WaitAnswers(size_t count, std::chrono::milliseconds timeout = kDefaultWait) const;
 
@@ -79,6 +81,7 @@ class SmtpConnection {
     mutable std::mutex mutex_;
     mutable std::condition_variable answered_;
     std::vector<MessageAnswer> answers_;
+    size_t answersOffThread_ = 0;
     // Last: its thread runs steps that use everything above.
     SerialExecutor executor_;
 };

@@ -2,7 +2,8 @@
 // spool file fills up, or a step raises: the whole message exactly once, the notice in its place,
 // a refusal, or a message cut short; never bytes twice, out of order or a notice after part of the
 // message, never a clean message refused for good or deleted. Each case leaves no spool file, no
-// scan and no context behind and gives its scan-queue slot back.
+// scan and no context behind, gives its scan-queue slot back, and the filter answers each client
+// on its connection's thread.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -131,6 +132,7 @@ class MailFaultsTest : public InstalledComponentTest {
         EXPECT_TRUE(download.WaitIdle());
         download.Close();
         EXPECT_TRUE(download.WaitClosed());
+        EXPECT_EQ(download.CallsOffTheSessionThread(), 0u);
         const std::string received = download.Received();
         EXPECT_TRUE(received.starts_with(kOk)) << received.substr(0, 100);
         return received.substr(std::min(received.size(), std::strlen(kOk)));
@@ -152,6 +154,7 @@ class MailFaultsTest : public InstalledComponentTest {
         EXPECT_TRUE(session.WaitIdle());
         EXPECT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
         EXPECT_TRUE(session.WaitIdle());
+        EXPECT_EQ(session.AnswersOffTheConnectionThread(), 0u);
         SmtpResult result{session.Answers(), {}};
         for (const FilterHostFake::PropertyWrite& write : smtpHost.Writes()) {
             int32_t code = 0;
