@@ -277,6 +277,34 @@ TEST_F(Pop3FilterTest, CommandsThatDefeatScanningAreRefusedAndStlsIsHidden) {
     EXPECT_EQ(download.FilterAnswers(), 1u);
 }
 
+struct RefusalFaultCase {
+    const char* name;
+    const char* entry;
+};
+
+class Pop3RefusalFaults : public Pop3FilterTest,
+                          public ::testing::WithParamInterface<RefusalFaultCase> {};
+
+// A command that would defeat scanning never reaches the server, even when the host fails the
+// filter's answer to it.
+TEST_P(Pop3RefusalFaults, KeepTheCommandFromTheServer) {
+    StartProxy();
+    pop3Host.FailCall(GetParam().entry, 1);
+    Pop3SessionScript script;
+    script.commands.push_back({16, u"+OK begin TLS\r\n", {}});
+    script.commands.push_back({1, u"+OK\r\nUSER\r\nSTLS\r\n.\r\n", {}});
+    Pop3Download& download = Open(script);
+    ASSERT_TRUE(download.WaitReceivedEnd(".\r\n"));
+    EXPECT_EQ(download.Received(), "+OK\r\nUSER\r\n.\r\n");
+    // No answer goes out without its text.
+    EXPECT_EQ(download.FilterAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostFaults, Pop3RefusalFaults,
+                         ::testing::Values(RefusalFaultCase{"AnswerNotSet", "SetProperty"},
+                                           RefusalFaultCase{"AnswerNotSent", "SendResponse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct CapabilityCase {
     const char* name;
     std::u16string response;
