@@ -12,6 +12,9 @@ inline constexpr std::string_view kHttpResponseData = "http-response-data";
 inline constexpr std::string_view kSmtpScanStart = "smtp-scan-start";
 inline constexpr std::string_view kPop3MessageData = "pop3-message-data";
 inline constexpr std::string_view kPop3ScanStart = "pop3-scan-start";
+inline constexpr std::string_view kPop3Notice = "pop3-notice";
+// Every path's scan start, once it holds its scan-queue slot and has kept its job.
+inline constexpr std::string_view kScanStarting = "scan-starting";
 }  // namespace FaultPoint
 
 void RaiseAtFaultPoint(std::string_view name);

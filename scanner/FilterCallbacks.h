@@ -10,45 +10,43 @@
 
 #include "framework/host/FilterDescriptors.h"
 #include "framework/host/Value.h"
+#include "scanner/FilterAnswer.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
 
-inline constexpr uint8_t kFilterPass = 1;
-inline constexpr uint8_t kFilterHold = 0;
-
 // The failure answer of a step that holds nothing the host could pass on out of order.
-inline constexpr auto kPassAfterFailure = [](auto&) { return kFilterPass; };
+inline constexpr auto kPassAfterFailure = [](auto&) { return FilterAnswer::Pass; };
 
-// What the failure answer gives; kFilterHold when dealing with the failure raised as well, so
-// that no part goes on out of order.
+// What the failure answer gives; Hold when dealing with the failure raised as well, so that no
+// part goes on out of order.
 template <typename Context, typename OnFailure>
-uint8_t AnswerAfterFailure(Context& context, const char16_t* filterName, OnFailure onFailure) {
+FilterAnswer AnswerAfterFailure(Context& context, const char16_t* filterName, OnFailure onFailure) {
     try {
         return onFailure(context);
     } catch (...) {
         context.Log(kLogError, u"Exception in the %s filter while giving up", filterName);
     }
-    return kFilterHold;
+    return FilterAnswer::Hold;
 }
 
-// The step's answer; kFilterPass without a context. When the step raised, the failure is logged
-// and onFailure (context) -> answer decides.
+// The step's answer to the host; Pass without a context. When the step raised, the failure is
+// logged and onFailure (context) -> answer decides.
 template <typename Context, typename Step, typename OnFailure>
 uint8_t GuardedFilterStep(Context* context, const char16_t* filterName, Step step,
                           OnFailure onFailure) {
     if (context == nullptr) {
-        return kFilterPass;
+        return ToHost(FilterAnswer::Pass);
     }
     try {
-        return step(*context) ? kFilterPass : kFilterHold;
+        return ToHost(step(*context));
     } catch (const std::exception& error) {
         context->Log(kLogError, u"Exception in the %s filter: %S", filterName, error.what());
     } catch (...) {
         context->Log(kLogError, u"Exception in the %s filter", filterName);
     }
-    return AnswerAfterFailure(*context, filterName, onFailure);
+    return ToHost(AnswerAfterFailure(*context, filterName, onFailure));
 }
 
 // Session start: the context of the session that property 0 names, with the host's text; null
@@ -104,10 +102,10 @@ void ContinueWaiting(uint32_t ticket, const char16_t* filterName, FilterConnecti
     } catch (...) {
         context.Log(kLogError, u"Exception in a continuation of the %s filter", filterName);
     }
-    const uint8_t answer = AnswerAfterFailure(context, filterName, [connection](Context& held) {
-        return held.AnswerFailedStep(connection);
-    });
-    if (answer == kFilterPass) {
+    const FilterAnswer answer = AnswerAfterFailure(
+        context, filterName,
+        [connection](Context& held) { return held.AnswerFailedStep(connection); });
+    if (answer == FilterAnswer::Pass) {
         context.Reset();
     }
 }

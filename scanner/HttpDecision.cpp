@@ -18,39 +18,38 @@ constexpr uint32_t kStatusBlocked = 403;
 
 void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
     phase_ = TransferPhase::Releasing;
+    ScanResultRecord event;
     // A dripfeed still waiting with the host finds no scan and stops.
-    TakeOutcome(outcome);
-    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
-        Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
-            url_.c_str(), LastResult);
-        SendAllHeldData(connection);
-    } else {
-        Decide(connection);
+    const ScanVerdict verdict = VerdictOn(outcome, [&](int32_t action) {
+        event.Action = action;
+        event.Result = LastResult;
+        RaiseHTTPScanResultEvent(SessionText, connection, event);
+        LastResult = event.Result;
+        return event.Action;
+    });
+    switch (verdict) {
+        case ScanVerdict::Release:
+            Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
+                url_.c_str(), LastResult);
+            SendAllHeldData(connection);
+            break;
+        case ScanVerdict::Block:
+            if (headSent_) {
+                AbortBlocked(connection);
+            } else {
+                SendBlockPage(connection, event.ResponseContent.Str());
+            }
+            break;
+        case ScanVerdict::None:
+            // Nothing was found, so no block page; nor was the body cleared to go out.
+            Abandon(connection, u"The scan could not finish, aborting");
+            break;
     }
     // An abandoned transfer was reset when it was given up.
     if (phase_ != TransferPhase::Abandoned) {
         Reset();
     }
     Log(kLogTrace, u"Scan complete, releasing scan object");
-}
-
-void HttpScanContext::Decide(FilterConnection connection) {
-    ScanResultRecord event;
-    event.Action = Actions.ActionFor(LastResult);
-    event.Result = LastResult;
-    RaiseHTTPScanResultEvent(SessionText, connection, event);
-    LastResult = event.Result;
-    const int32_t action = event.Action;
-    // Only an explicit Allow lets the body out; any other value blocks.
-    if (action == static_cast<int32_t>(ScanAction::Allow)) {
-        Log(kLogNotable, u"%s has been scanned with result %u and is being let through",
-            url_.c_str(), LastResult);
-        SendAllHeldData(connection);
-    } else if (headSent_) {
-        AbortBlocked(connection);
-    } else {
-        SendBlockPage(connection, event.ResponseContent.Str());
-    }
 }
 
 void HttpScanContext::SendBlockPage(FilterConnection connection,

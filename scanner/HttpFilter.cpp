@@ -83,7 +83,7 @@ uint8_t QND_HOSTCALL HTTPFilterResponseDataCallback(FilterConnection connection,
 uint8_t QND_HOSTCALL HTTPFilterCloseCallback(FilterConnection connection) {
     Guarded(connection, [](HttpScanContext& context) {
         context.OnClose();
-        return true;
+        return FilterAnswer::Pass;
     });
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "scanner/HostListCheck.h"
 #include "scanner/HttpFilter.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScanStart.h"
 #include "scanner/engine/EngineLibrary.h"
 
 namespace qnd {
@@ -106,7 +107,7 @@ void HttpScanContext::Reset() {
         http_ = Plugin().Settings().Http;
         ScanEnabled = EngineReady && http_.Enabled;
     }
-    ++transfer_;
+    BeginNextTransfer();
     url_.clear();
     contentType_.clear();
     phase_ = TransferPhase::Unscanned;
@@ -129,10 +130,10 @@ void HttpScanContext::Reset() {
     }
 }
 
-bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
+FilterAnswer HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     if (!ScanEnabled) {
         phase_ = TransferPhase::Unscanned;
-        return true;
+        return FilterAnswer::Pass;
     }
     Reset();
     phase_ = ScanEnabled ? TransferPhase::Checking : TransferPhase::Unscanned;
@@ -140,7 +141,7 @@ bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     const auto url = HTTPFilterHost::ReadText(connection, FilterProperty::kUrl);
     if (!url) {
         Abandon(connection, u"Unable to retrieve URL from host, aborting");
-        return true;
+        return FilterAnswer::Pass;
     }
     url_ = *url;
     auto connectionHeader =
@@ -154,10 +155,10 @@ bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
         progressMode_ = connectionHeader->find(u"PROGRESS") != std::u16string::npos;
     }
     if (http_.DoNotScanSitesInList && IsSiteWhitelisted(connection)) {
-        return true;
+        return FilterAnswer::Pass;
     }
     if (phase_ == TransferPhase::Abandoned) {
-        return true;
+        return FilterAnswer::Pass;
     }
     Log(kLogTrace, u"URL %s will be scanned", url_.c_str());
     // Whole bodies only: a part cannot be scanned. A partial answer (206) then passes unscanned.
@@ -165,7 +166,7 @@ bool HttpScanContext::OnRequestHeaders(FilterConnection connection) {
                                      1)) {
         Log(kLogWarning, u"Unable to remove the Range header from the request");
     }
-    return true;
+    return FilterAnswer::Pass;
 }
 
 void HttpScanContext::ReadRequestIdentity(FilterConnection connection) {
@@ -192,35 +193,39 @@ bool HttpScanContext::IsSiteWhitelisted(FilterConnection connection) {
     return false;
 }
 
-bool HttpScanContext::OnRequestData() {
+FilterAnswer HttpScanContext::OnRequestData() {
     if (phase_ == TransferPhase::Checking) {
         progressState_ = ProgressState::Sending;
     }
-    return true;
+    return FilterAnswer::Pass;
 }
 
-bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t status,
-                                        const uint8_t* data, uint32_t length) {
+FilterAnswer HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t status,
+                                                const uint8_t* data, uint32_t length) {
     if (phase_ == TransferPhase::Abandoned) {
-        return false;
+        return FilterAnswer::Hold;
     }
     if (phase_ != TransferPhase::Checking) {
-        return true;
+        return FilterAnswer::Pass;
     }
     if (status != kStatusOk) {
         Log(kLogTrace, u"Response code %u is not scanned, whitelisting", status);
         phase_ = TransferPhase::PassThrough;
-        return true;
+        return FilterAnswer::Pass;
     }
     CheckContentType(connection);
     if (phase_ == TransferPhase::PassThrough) {
         Log(kLogTrace, u"URL %s whitelisted by content type (%s)", url_.c_str(),
             contentType_.c_str());
-        return true;
+        return FilterAnswer::Pass;
     }
     if (const auto block =
             HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u"")) {
         savedHeaders_ = *block;
+    } else if (progressMode_) {
+        // The reports replace the header block, and there would be none to put back.
+        Log(kLogWarning, u"Unable to read the response headers; no progress reports");
+        progressMode_ = false;
     }
     phase_ = TransferPhase::Holding;
     if (const auto header = HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeader,
@@ -232,12 +237,12 @@ bool HttpScanContext::OnResponseHeaders(FilterConnection connection, uint32_t st
         }
     }
     if (length != 0 && !Spool(connection, data, length)) {
-        return false;
+        return FilterAnswer::Hold;
     }
     if (progressMode_) {
         SendProgress(connection, ProgressState::Receiving);
     }
-    return false;
+    return FilterAnswer::Hold;
 }
 
 void HttpScanContext::CheckContentType(FilterConnection connection) {
@@ -265,41 +270,41 @@ void HttpScanContext::CheckContentType(FilterConnection connection) {
     }
 }
 
-bool HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t* data,
-                                     uint32_t length) {
+FilterAnswer HttpScanContext::OnResponseData(FilterConnection connection, const uint8_t* data,
+                                             uint32_t length) {
     switch (phase_) {
         case TransferPhase::PassThrough:
             if (length == 0) {
                 Reset();
             }
-            return true;
+            return FilterAnswer::Pass;
         case TransferPhase::Holding:
             break;
         case TransferPhase::Scanning:
         case TransferPhase::Releasing:
         case TransferPhase::Abandoned:
-            return false;
+            return FilterAnswer::Hold;
         case TransferPhase::Unscanned:
         case TransferPhase::Checking:
-            return true;
+            return FilterAnswer::Pass;
     }
     RaiseAtFaultPoint(FaultPoint::kHttpResponseData);
     if (length == 0) {
         StartScan(connection);
-        return false;
+        return FilterAnswer::Hold;
     }
     if (!Spool(connection, data, length) || SkipBigBody(connection)) {
-        return false;
+        return FilterAnswer::Hold;
     }
     if (progressMode_) {
         SendProgress(connection, ProgressState::Receiving);
-        return false;
+        return FilterAnswer::Hold;
     }
     largeBody_ = largeBody_ || spooled_ > kLargeBodyBytes;
     if (largeBody_) {
         FlowEarly(connection);
     }
-    return false;
+    return FilterAnswer::Hold;
 }
 
 bool HttpScanContext::Spool(FilterConnection connection, const uint8_t* data, uint32_t length) {
@@ -418,19 +423,20 @@ void HttpScanContext::StartScan(FilterConnection connection) {
         return;
     }
     const uint32_t flags = GetHeuristicScanFlags() | kScanBaseFlags;
-    auto job = std::make_shared<ScanJob>(*this, transfer_.load(), connection, body_);
-    Plugin().WaitScanSlot();
+    ScanStart start(Plugin(),
+                    std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, body_));
+    RaiseAtFaultPoint(FaultPoint::kScanStarting);
     Plugin().CountHttpScan();
     Log(kLogTrace, u"Scanning resource URL %s (%s)", url_.c_str(),
         FormatByteSizeW(static_cast<int64_t>(size)).c_str());
-    void* const engineContext = ScanJobs::Keep(std::move(job));
     const bool file = body_->GetMode() == SpoolBuffer::Mode::File;
     uint32_t scanId = 0;
-    const ExportResult status = CallEngine(engineContext, flags, scanId);
+    const ExportResult status = CallEngine(start.EngineContext(), flags, scanId);
     if (status != kExportSucceeded) {
-        CompleteScan(connection, RefusedScan(engineContext, status, url_));
+        CompleteScan(connection, RefusedScan(start, status, url_));
         return;
     }
+    start.HandOver();
     ScanId = scanId;
     phase_ = TransferPhase::Scanning;
     Log(kLogTrace, file ? u"file scan id %u" : u"memory scan id %u", ScanId);
@@ -459,17 +465,17 @@ ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, ui
 
 void HttpScanContext::RequestDripfeed(FilterConnection connection) {
     const uint32_t ticket =
-        ScanContinuations::Add({ScanContextRef::Share(*this), transfer_.load(), ScanId, {}});
+        ScanContinuations::Add({ScanContextRef::Share(*this), CurrentTransfer(), ScanId, {}});
     // Without the dripfeed the client only waits longer for the decision.
-    if (HTTPFilterRequestCallback(connection, HostDripfeedCallbackFunc, ticket, nullptr,
-                                  kDripfeedDelayMilliseconds) != 0) {
+    if (!HTTPFilterRequestCallback(connection, HostDripfeedCallbackFunc, ticket, nullptr,
+                                   kDripfeedDelayMilliseconds)) {
         ScanContinuations::Take(ticket);
     }
 }
 
 void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuation& continuation) {
     AbortIfResultRefused(connection);
-    if (continuation.Transfer != transfer_.load() || phase_ != TransferPhase::Scanning ||
+    if (continuation.Transfer != CurrentTransfer() || phase_ != TransferPhase::Scanning ||
         ScanId == 0 || ScanId != continuation.ScanId) {
         return;
     }
@@ -480,7 +486,7 @@ void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuati
 
 void HttpScanContext::FinishScan(FilterConnection connection,
                                  const ScanContinuation& continuation) {
-    if (continuation.Transfer != transfer_.load() || phase_ != TransferPhase::Scanning) {
+    if (continuation.Transfer != CurrentTransfer() || phase_ != TransferPhase::Scanning) {
         Log(kLogTrace, u"Scan result for a transfer that has ended, ignored");
         return;
     }
@@ -517,7 +523,7 @@ bool HttpScanContext::HoldsResponse() const {
 }
 
 void HttpScanContext::AbortIfResultRefused(FilterConnection connection) {
-    if (phase_ != TransferPhase::Scanning || refusedTransfer_.load() != transfer_.load()) {
+    if (phase_ != TransferPhase::Scanning || refusedTransfer_.load() != CurrentTransfer()) {
         return;
     }
     // That scan has ended: there is nothing to cancel.
@@ -525,15 +531,15 @@ void HttpScanContext::AbortIfResultRefused(FilterConnection connection) {
     Abandon(connection, u"The scan result could not be brought back to the connection, aborting");
 }
 
-uint8_t HttpScanContext::AnswerFailedStep(FilterConnection connection) {
+FilterAnswer HttpScanContext::AnswerFailedStep(FilterConnection connection) {
     if (phase_ == TransferPhase::Abandoned) {
-        return kFilterHold;
+        return FilterAnswer::Hold;
     }
     if (!HoldsResponse()) {
-        return kFilterPass;
+        return FilterAnswer::Pass;
     }
     Abandon(connection, u"The held response cannot be completed, aborting");
-    return kFilterHold;
+    return FilterAnswer::Hold;
 }
 
 void HttpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
@@ -553,39 +559,18 @@ void HttpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
             break;
         case kEngineEventScanResult:
             job.Outcome.Result = static_cast<int32_t>(parameters[0]);
-            EndEngineResult(job);
+            if (!EndEngineResult(job, [](FilterConnection connection, uint32_t ticket) {
+                    return HTTPFilterHost::RequestCallbackStatus(connection, HTTPScanResultCallback,
+                                                                 ticket, nullptr, 0);
+                })) {
+                // The held body would never go out; the connection's own thread aborts the
+                // transfer.
+                refusedTransfer_.store(job.Transfer);
+            }
             break;
         default:
             break;
     }
-}
-
-void HttpScanContext::EndEngineResult(ScanJob& job) {
-    Plugin().ReleaseScanSlot();
-    // Ordered against the session's end, which detaches the context under the write lock.
-    const ReadLockGuard lock(Plugin().SettingsLock());
-    if (!Attached) {
-        job.Identity.Log(Plugin(), kLogTrace,
-                         u"HTTP Thread already terminated in EVENT_RESULT callback");
-        return;
-    }
-    if (job.Transfer != transfer_.load()) {
-        job.Identity.Log(Plugin(), kLogTrace, u"Scan result for a transfer that has ended");
-        return;
-    }
-    const FilterConnection connection = job.Connection;
-    const uint32_t ticket =
-        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
-    const uint32_t status =
-        HTTPFilterRequestCallback(connection, HTTPScanResultCallback, ticket, nullptr, 0);
-    if (status == 0) {
-        return;
-    }
-    job.Identity.Log(Plugin(), kLogWarning,
-                     u"HTTPFilterRequestCallback failed error %u in EVENT_RESULT", status);
-    // The held body would never go out; the connection's own thread aborts the transfer.
-    refusedTransfer_.store(job.Transfer);
-    ScanContinuations::Take(ticket);
 }
 
 }  // namespace qnd

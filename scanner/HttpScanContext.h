@@ -12,6 +12,7 @@
 #include "framework/util/SpoolBuffer.h"
 #include "interfaces/engine/ExportResult.h"
 #include "protocol/HttpSettings.h"
+#include "scanner/FilterAnswer.h"
 #include "scanner/ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanJob.h"
@@ -58,12 +59,12 @@ class HttpScanContext final : public ScanContext {
     void OnEngineEvent(ScanJob& job, uint32_t code,
                        const EngineEventParameters& parameters) override;
 
-    // The filter's callbacks; true lets the host pass the part on itself.
-    bool OnRequestHeaders(FilterConnection connection);
-    bool OnRequestData();
-    bool OnResponseHeaders(FilterConnection connection, uint32_t status, const uint8_t* data,
-                           uint32_t length);
-    bool OnResponseData(FilterConnection connection, const uint8_t* data, uint32_t length);
+    // The filter's callbacks.
+    FilterAnswer OnRequestHeaders(FilterConnection connection);
+    FilterAnswer OnRequestData();
+    FilterAnswer OnResponseHeaders(FilterConnection connection, uint32_t status,
+                                   const uint8_t* data, uint32_t length);
+    FilterAnswer OnResponseData(FilterConnection connection, const uint8_t* data, uint32_t length);
     void OnClose();
 
     // A transfer whose scan result the host would not bring back is aborted by the connection's
@@ -72,7 +73,7 @@ class HttpScanContext final : public ScanContext {
     // The answer of a callback that raised: pass while nothing of the response is held, else the
     // connection is aborted, since the host would hand the part on without what is held. Takes
     // the settings read lock when it aborts.
-    uint8_t AnswerFailedStep(FilterConnection connection);
+    FilterAnswer AnswerFailedStep(FilterConnection connection);
 
     // The continuations the host runs later.
     void Dripfeed(FilterConnection connection, const ScanContinuation& continuation);
@@ -87,7 +88,7 @@ class HttpScanContext final : public ScanContext {
 
     const std::u16string& Url() const { return url_; }
     bool ResponseHeadSent() const { return headSent_; }
-    uint64_t Transfer() const { return transfer_.load(); }
+    uint64_t Transfer() const { return CurrentTransfer(); }
 
   private:
     static constexpr char16_t kUnreadableBody[] =
@@ -112,7 +113,6 @@ class HttpScanContext final : public ScanContext {
     ExportResult CallEngine(void* engineContext, uint32_t flags, uint32_t& scanId);
     void RequestDripfeed(FilterConnection connection);
     // Decision steps.
-    void Decide(FilterConnection connection);
     void SendBlockPage(FilterConnection connection, const std::u16string& scriptContent);
     void AbortBlocked(FilterConnection connection);
     void RespondWithBlockPage(FilterConnection connection, const std::u16string& scriptContent);
@@ -123,12 +123,9 @@ class HttpScanContext final : public ScanContext {
     // The host refused a piece or a head of this transfer.
     void AbandonRefusedSend(FilterConnection connection);
     bool HoldsResponse() const;
-    void EndEngineResult(ScanJob& job);
 
     const uint64_t spoolThreshold_;
     HttpSettings http_;
-    // Counts resets; read by the engine's threads.
-    std::atomic<uint64_t> transfer_ = 0;
     // The transfer whose result the host would not take back to the connection; 0 for none.
     // Written on an engine thread.
     std::atomic<uint64_t> refusedTransfer_ = 0;

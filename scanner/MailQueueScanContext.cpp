@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "framework/host/FilterProperties.h"
+#include "scanner/FaultPoint.h"
 #include "scanner/ScanJob.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScanStart.h"
 #include "scanner/SmtpScanContext.h"
 
 namespace qnd {
@@ -44,8 +46,7 @@ void MailQueueScanContext::Scan(QueuedItem item) {
     if (!outcome) {
         return;
     }
-    TakeOutcome(*outcome);
-    Decide(item, *path);
+    Decide(item, *path, *outcome);
 }
 
 std::optional<ScanOutcome> MailQueueScanContext::ScanSynchronously(const std::u16string& path) {
@@ -53,12 +54,11 @@ std::optional<ScanOutcome> MailQueueScanContext::ScanSynchronously(const std::u1
     int32_t result = 0;
     ExportResult status = kExportSucceeded;
     {
-        const ScanSlotHold slot(Plugin());
+        ScanStart start(Plugin(), job);
         Log(kLogTrace, u"Scanning file %s", path.c_str());
+        RaiseAtFaultPoint(FaultPoint::kScanStarting);
         Plugin().CountSmtpScan();
-        void* const engineContext = ScanJobs::Keep(job);
-        status = ScanFile(path, engineContext, nullptr, &result);
-        ScanJobs::Forget(engineContext);
+        status = ScanFile(path, start.EngineContext(), nullptr, &result);
     }
     ScanOutcome outcome;
     {
@@ -71,23 +71,35 @@ std::optional<ScanOutcome> MailQueueScanContext::ScanSynchronously(const std::u1
         return std::nullopt;
     }
     outcome.Result = result;
+    // The stop cancels every scan: such a result says nothing about the message.
+    outcome.Unfinished =
+        result == static_cast<int32_t>(ScanResultCode::Canceled) && Plugin().IsStopping();
     return outcome;
 }
 
-void MailQueueScanContext::Decide(QueuedItem item, const std::u16string& path) {
-    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
-        Log(kLogTrace, u"File %s was clean", path.c_str());
-        return;
-    }
-    // Only an explicit Allow keeps a message that is not clean.
-    if (Actions.ActionFor(LastResult) == static_cast<int32_t>(ScanAction::Allow)) {
-        Log(kLogWarning, u"File %s contained %s - allowing message by configuration", path.c_str(),
-            DetectedName.c_str());
-        return;
+void MailQueueScanContext::Decide(QueuedItem item, const std::u16string& path,
+                                  const ScanOutcome& outcome) {
+    switch (VerdictOn(outcome, kTableAction)) {
+        case ScanVerdict::None:
+            Log(kLogWarning, u"File %s could not be scanned - the message stays queued",
+                path.c_str());
+            return;
+        case ScanVerdict::Release:
+            if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
+                Log(kLogTrace, u"File %s was clean", path.c_str());
+            } else {
+                Log(kLogWarning, u"File %s contained %s - allowing message by configuration",
+                    path.c_str(), DetectedName.c_str());
+            }
+            return;
+        case ScanVerdict::Block:
+            break;
     }
     Log(kLogWarning, u"File %s contained %s - deleting message", path.c_str(),
         DetectedName.c_str());
-    SMTPQueueHost::DeleteMessage(item);
+    if (SMTPQueueHost::DeleteMessage(item) != 0) {
+        Log(kLogError, u"File %s could not be deleted from the queue", path.c_str());
+    }
 }
 
 void MailQueueScanContext::OnEngineEvent(ScanJob& job, uint32_t code,

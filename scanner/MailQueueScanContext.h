@@ -33,7 +33,7 @@ class MailQueueScanContext final : public ScanContext {
     // The engine's result with the detection, or Failure when the scan could not run.
     // Nothing when the engine could not run the scan.
     std::optional<ScanOutcome> ScanSynchronously(const std::u16string& path);
-    void Decide(QueuedItem item, const std::u16string& path);
+    void Decide(QueuedItem item, const std::u16string& path, const ScanOutcome& outcome);
 
     // Guards the job's outcome against events after the engine call returned.
     std::mutex callMutex_;

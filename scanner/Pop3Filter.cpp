@@ -70,7 +70,7 @@ uint8_t QND_HOSTCALL FilterMessageData(FilterConnection connection, const uint8_
 void QND_HOSTCALL POP3FilterCancelCallback(FilterConnection connection) {
     Guarded(connection, [](Pop3ScanContext& context) {
         context.CancelScan();
-        return true;
+        return FilterAnswer::Pass;
     });
 }
 

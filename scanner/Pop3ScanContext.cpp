@@ -16,6 +16,7 @@
 #include "scanner/Pop3Filter.h"
 #include "scanner/Pop3Notice.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScanStart.h"
 #include "scanner/engine/EngineLibrary.h"
 
 namespace qnd {
@@ -68,12 +69,11 @@ Pop3ScanContext::~Pop3ScanContext() {
 
 void Pop3ScanContext::Reset() {
     TakeScanSnapshot();
-    ++transfer_;
+    BeginNextTransfer();
     CloseDataFile();
     tail_.clear();
     held_ = 0;
-    scanRunning_ = false;
-    passingBy_ = false;
+    phase_ = Pop3Phase::Idle;
 }
 
 void Pop3ScanContext::CloseDataFile() {
@@ -95,48 +95,65 @@ void Pop3ScanContext::BeginSession(FilterConnection connection) {
     }
 }
 
-bool Pop3ScanContext::OnClientCommand(FilterConnection connection) {
+FilterAnswer Pop3ScanContext::OnClientCommand(FilterConnection connection) {
     if (!ScanEnabled || !CommandIs(connection, kCommandUnusable)) {
-        return true;
+        return FilterAnswer::Pass;
     }
-    POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, kRefusal);
-    POP3FilterHost::SendResponse(connection);
-    return false;
+    // The command never goes on to the server, answered or not.
+    if (POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response, kRefusal) != 0) {
+        Log(kLogError, u"Unable to set the answer to a command that defeats scanning");
+    } else if (!POP3FilterHost::SendResponse(connection)) {
+        Log(kLogError, u"Unable to answer a command that defeats scanning");
+    }
+    return FilterAnswer::Hold;
 }
 
-bool Pop3ScanContext::OnServerResponse(FilterConnection connection) {
+FilterAnswer Pop3ScanContext::OnServerResponse(FilterConnection connection) {
     if (!ScanEnabled || !CommandIs(connection, kCommandCapabilities)) {
-        return true;
+        return FilterAnswer::Pass;
     }
     if (const auto response = POP3FilterHost::ReadText(connection, FilterProperty::kPop3Response)) {
-        POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response,
-                                  WithoutLine(*response, kStartTlsLine));
+        // The client may then ask for STLS, which is refused.
+        if (POP3FilterHost::WriteText(connection, FilterProperty::kPop3Response,
+                                      WithoutLine(*response, kStartTlsLine)) != 0) {
+            Log(kLogWarning, u"Unable to hide STLS from the capability list");
+        }
     }
-    return true;
+    return FilterAnswer::Pass;
 }
 
-bool Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8_t* data,
-                                        uint32_t length) {
+FilterAnswer Pop3ScanContext::FilterMessageData(FilterConnection connection, const uint8_t* data,
+                                                uint32_t length) {
     if (!ScanEnabled) {
-        return true;
+        return FilterAnswer::Pass;
     }
     pieceHeld_ = false;
-    if (passingBy_) {
-        if (ReachedEndOfData(data, length)) {
-            Reset();
-        }
-        return true;
+    switch (phase_) {
+        case Pop3Phase::PassingBy:
+            EndIfMessageEnds(data, length);
+            return FilterAnswer::Pass;
+        case Pop3Phase::Dropping:
+            EndIfMessageEnds(data, length);
+            return FilterAnswer::Hold;
+        case Pop3Phase::Scanning:
+        case Pop3Phase::Deciding:
+            // It cannot go before the message being scanned, nor change what the engine reads.
+            Log(kLogError, u"Message data during the scan of the message before it, dropped");
+            return FilterAnswer::Hold;
+        case Pop3Phase::Idle:
+        case Pop3Phase::Spooling:
+            break;
     }
     RaiseAtFaultPoint(FaultPoint::kPop3MessageData);
-    if ((!dataFile_.IsOpen() && !OpenDataFile()) || !WriteDataFile(data, length)) {
+    if ((phase_ == Pop3Phase::Idle && !OpenDataFile()) || !WriteDataFile(data, length)) {
         Log(kLogTrace, u"FilterMessageData: Failed to open or write file");
-        return GiveUpSpooling(connection, data, length);
+        return GiveUpSpooling(connection, data, length) ? FilterAnswer::Pass : FilterAnswer::Hold;
     }
     pieceHeld_ = true;
     if (ReachedEndOfData(data, length)) {
         StartScan(connection);
     }
-    return false;
+    return FilterAnswer::Hold;
 }
 
 bool Pop3ScanContext::OpenDataFile() {
@@ -150,6 +167,7 @@ bool Pop3ScanContext::OpenDataFile() {
         return false;
     }
     Log(kLogTrace, u"Data file %s opened", dataFileName_.c_str());
+    phase_ = Pop3Phase::Spooling;
     return true;
 }
 
@@ -157,6 +175,7 @@ bool Pop3ScanContext::WriteDataFile(const uint8_t* data, uint32_t length) {
     if (length == 0) {
         return true;
     }
+    // A write that fails part way leaves bytes past held_ in the file: they are never sent.
     if (data == nullptr || !dataFile_.WriteAll(data, length)) {
         return false;
     }
@@ -180,103 +199,105 @@ bool Pop3ScanContext::AtEndOfData() const {
     return tail_.ends_with(kEndOfData) || (held_ == kEmptyMessage.size() && tail_ == kEmptyMessage);
 }
 
-bool Pop3ScanContext::GiveUpSpooling(FilterConnection connection, const uint8_t* data,
-                                     uint32_t length) {
-    Log(kLogError, u"The message cannot be held for scanning and goes to the client unscanned");
-    if (held_ != 0) {
-        SendDataFile(connection);
-    }
-    CloseDataFile();
-    // Counted once the held part went out, so that the end test sees the whole message.
-    held_ += length;
-    passingBy_ = true;
+void Pop3ScanContext::EndIfMessageEnds(const uint8_t* data, uint32_t length) {
     if (ReachedEndOfData(data, length)) {
         Reset();
     }
-    return true;
+}
+
+bool Pop3ScanContext::GiveUpSpooling(FilterConnection connection, const uint8_t* data,
+                                     uint32_t length) {
+    Log(kLogError, u"The message cannot be held for scanning and goes to the client unscanned");
+    const bool sent = held_ == 0 || SendHeld(connection);
+    CloseDataFile();
+    // Counted once the held part went out, so that the end test sees the whole message.
+    held_ += length;
+    phase_ = sent ? Pop3Phase::PassingBy : Pop3Phase::Dropping;
+    EndIfMessageEnds(data, length);
+    return sent;
 }
 
 void Pop3ScanContext::GiveUpHeldMessage(FilterConnection connection) {
     Log(kLogError, u"The message cannot be held for scanning and goes to the client unscanned");
-    SendDataFile(connection);
+    const bool sent = SendHeld(connection);
     const bool ended = AtEndOfData();
     CloseDataFile();
     if (ended) {
         Reset();
     } else {
-        passingBy_ = true;
+        phase_ = sent ? Pop3Phase::PassingBy : Pop3Phase::Dropping;
     }
 }
 
-uint8_t Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
-                                                 uint32_t length) {
-    if (!dataFile_.IsOpen()) {
-        return kFilterPass;
+FilterAnswer Pop3ScanContext::AnswerFailedMessageData(FilterConnection connection,
+                                                      const uint8_t* data, uint32_t length) {
+    switch (phase_) {
+        case Pop3Phase::PassingBy:
+            return FilterAnswer::Pass;
+        case Pop3Phase::Dropping:
+            return FilterAnswer::Hold;
+        case Pop3Phase::Scanning:
+            StopScan();
+            break;
+        case Pop3Phase::Deciding:
+            // The scan's result may have decided against the message.
+            Reset();
+            return FilterAnswer::Hold;
+        case Pop3Phase::Idle:
+        case Pop3Phase::Spooling:
+            break;
     }
-    if (scanRunning_ && ScanId != 0) {
-        EngineLibrary::CancelScan(ScanId);
-    }
-    scanRunning_ = false;
-    ScanId = 0;
-    // A late result of the cancelled scan finds another transfer.
-    ++transfer_;
     if (!pieceHeld_) {
-        return GiveUpSpooling(connection, data, length) ? kFilterPass : kFilterHold;
+        return GiveUpSpooling(connection, data, length) ? FilterAnswer::Pass : FilterAnswer::Hold;
     }
     GiveUpHeldMessage(connection);
-    return kFilterHold;
+    return FilterAnswer::Hold;
 }
 
-uint8_t Pop3ScanContext::AnswerFailedStep(FilterConnection) {
+FilterAnswer Pop3ScanContext::AnswerFailedStep(FilterConnection) {
     // The scan's result may already have decided against the message: it is not sent on a guess.
-    return kFilterPass;
+    return FilterAnswer::Pass;
+}
+
+void Pop3ScanContext::StopScan() {
+    if (ScanId != 0) {
+        EngineLibrary::CancelScan(ScanId);
+    }
+    ScanId = 0;
+    // A late result of the cancelled scan finds another transfer.
+    BeginNextTransfer();
 }
 
 void Pop3ScanContext::StartScan(FilterConnection connection) {
     RaiseAtFaultPoint(FaultPoint::kPop3ScanStart);
-    auto job = std::make_shared<ScanJob>(*this, transfer_.load(), connection, nullptr);
-    Plugin().WaitScanSlot();
+    ScanStart start(Plugin(),
+                    std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, nullptr));
+    RaiseAtFaultPoint(FaultPoint::kScanStarting);
     Plugin().CountPop3Scan();
-    void* const engineContext = ScanJobs::Keep(std::move(job));
     uint32_t scanId = 0;
-    scanRunning_ = true;
-    const ExportResult status = ScanFile(dataFileName_, engineContext, &scanId, nullptr);
+    phase_ = Pop3Phase::Scanning;
+    const ExportResult status = ScanFile(dataFileName_, start.EngineContext(), &scanId, nullptr);
     if (status != kExportSucceeded) {
-        CompleteScan(connection, RefusedScan(engineContext, status, dataFileName_));
+        CompleteScan(connection, RefusedScan(start, status, dataFileName_));
         return;
     }
+    start.HandOver();
     ScanId = scanId;
 }
 
 void Pop3ScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
                                     const EngineEventParameters& parameters) {
     if (TakeMailEngineEvent(job, code, parameters, ScanProtocol::Pop3)) {
-        EndEngineResult(job);
-    }
-}
-
-void Pop3ScanContext::EndEngineResult(ScanJob& job) {
-    Plugin().ReleaseScanSlot();
-    // Ordered against the session's end, which detaches the context under the write lock.
-    const ReadLockGuard lock(Plugin().SettingsLock());
-    if (!Attached || job.Transfer != transfer_.load()) {
-        job.Identity.Log(Plugin(), kLogTrace, u"Scan result for a message that has gone");
-        return;
-    }
-    const uint32_t ticket =
-        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
-    const int32_t status = POP3FilterHost::RequestCallback(job.Connection, POP3ScanResultCallback,
-                                                           ScanContinuations::AsArgument(ticket));
-    if (status != 0) {
-        job.Identity.Log(Plugin(), kLogWarning, u"POP3 RequestCallback failed error %u",
-                         static_cast<uint32_t>(status));
-        ScanContinuations::Take(ticket);
+        EndEngineResult(job, [](FilterConnection connection, uint32_t ticket) {
+            return static_cast<uint32_t>(POP3FilterHost::RequestCallback(
+                connection, POP3ScanResultCallback, ScanContinuations::AsArgument(ticket)));
+        });
     }
 }
 
 void Pop3ScanContext::FinishScan(FilterConnection connection,
                                  const ScanContinuation& continuation) {
-    if (continuation.Transfer != transfer_.load() || !scanRunning_) {
+    if (continuation.Transfer != CurrentTransfer() || phase_ != Pop3Phase::Scanning) {
         Log(kLogTrace, u"Scan result for a message that has gone, ignored");
         return;
     }
@@ -284,37 +305,50 @@ void Pop3ScanContext::FinishScan(FilterConnection connection,
 }
 
 void Pop3ScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
-    scanRunning_ = false;
-    TakeOutcome(outcome);
-    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
-        SendDataFile(connection);
-    } else if (Actions.ActionFor(LastResult) == static_cast<int32_t>(ScanAction::Allow)) {
-        // Only an explicit Allow lets the message out; any other value blocks.
-        Log(kLogWarning, u"Message contained %s - allowing message by configuration",
-            DetectedName.c_str());
-        SendDataFile(connection);
-    } else {
-        Log(kLogWarning, u"Inserting error message, content infected with %s",
-            DetectedName.c_str());
-        SendInfectedNotice(connection);
+    phase_ = Pop3Phase::Deciding;
+    switch (VerdictOn(outcome, kTableAction)) {
+        case ScanVerdict::Release:
+            if (LastResult != static_cast<int32_t>(ScanResultCode::Clean)) {
+                Log(kLogWarning, u"Message contained %s - allowing message by configuration",
+                    DetectedName.c_str());
+            }
+            SendHeld(connection);
+            break;
+        case ScanVerdict::Block:
+            Log(kLogWarning, u"Inserting error message, content infected with %s",
+                DetectedName.c_str());
+            SendInfectedNotice(connection);
+            break;
+        case ScanVerdict::None:
+            // Held back or replaced, the message would be lost: the server counts it delivered.
+            Log(kLogError, u"The message could not be scanned and goes to the client unscanned");
+            SendHeld(connection);
+            break;
     }
     Reset();
 }
 
-void Pop3ScanContext::SendDataFile(FilterConnection connection) {
+bool Pop3ScanContext::SendHeld(FilterConnection connection) {
     Log(kLogTrace, u"Sending message file");
     dataFile_.Seek(0);
     uint8_t piece[kSendPieceBytes];
-    while (true) {
-        const int64_t read = dataFile_.Read(piece, sizeof piece);
-        if (read <= 0 ||
-            POP3FilterHost::SendData(connection, piece, static_cast<uint32_t>(read)) == 0) {
-            break;
+    for (uint64_t left = held_; left != 0;) {
+        const int64_t read = dataFile_.Read(piece, std::min<uint64_t>(left, sizeof piece));
+        if (read <= 0) {
+            Log(kLogError, u"Unable to read the held message back");
+            return false;
         }
+        if (!POP3FilterHost::SendData(connection, piece, static_cast<uint32_t>(read))) {
+            Log(kLogError, u"Unable to send the held message to the client");
+            return false;
+        }
+        left -= static_cast<uint64_t>(read);
     }
+    return true;
 }
 
 void Pop3ScanContext::SendInfectedNotice(FilterConnection connection) {
+    RaiseAtFaultPoint(FaultPoint::kPop3Notice);
     // A byte past the bound lets the reader tell whether the last field it reads ends there.
     std::string header(
         static_cast<size_t>(std::min<uint64_t>(held_, MailHeader::kMaxHeaderBytes + 1)), '\0');
@@ -324,8 +358,10 @@ void Pop3ScanContext::SendInfectedNotice(FilterConnection connection) {
     }
     const std::string notice = BuildInfectedNotice(
         DetectedName, SystemTime::NowLocal().FormatMailDate(), MailHeader::Read(header));
-    POP3FilterHost::SendData(connection, reinterpret_cast<const uint8_t*>(notice.data()),
-                             static_cast<uint32_t>(notice.size()));
+    if (!POP3FilterHost::SendData(connection, reinterpret_cast<const uint8_t*>(notice.data()),
+                                  static_cast<uint32_t>(notice.size()))) {
+        Log(kLogError, u"Unable to send the notice to the client");
+    }
 }
 
 void Pop3ScanContext::CancelScan() {

@@ -9,11 +9,23 @@
 
 #include "framework/host/FilterDescriptors.h"
 #include "platform/File.h"
+#include "scanner/FilterAnswer.h"
 #include "scanner/ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanJob.h"
 
 namespace qnd {
+
+// Where the message under way stands.
+enum class Pop3Phase : uint8_t {
+    Idle,       // no message under way
+    Spooling,   // what came of it is held in the spool file
+    Scanning,   // it is held whole and the engine scans it
+    Deciding,   // the scan has ended: the message or the notice goes out
+    PassingBy,  // it could not be held: the rest passes as it comes
+    Dropping,   // a part of it never reached the client: the rest is dropped, so that the client
+                // never sees it end as if whole
+};
 
 // Every member runs on the connection's thread unless it says otherwise.
 class Pop3ScanContext final : public ScanContext {
@@ -28,11 +40,12 @@ class Pop3ScanContext final : public ScanContext {
     void OnEngineEvent(ScanJob& job, uint32_t code,
                        const EngineEventParameters& parameters) override;
 
-    // The filter's callbacks; true lets the host pass the part on itself.
+    // The filter's callbacks.
     void BeginSession(FilterConnection connection);
-    bool OnClientCommand(FilterConnection connection);
-    bool OnServerResponse(FilterConnection connection);
-    bool FilterMessageData(FilterConnection connection, const uint8_t* data, uint32_t length);
+    FilterAnswer OnClientCommand(FilterConnection connection);
+    FilterAnswer OnServerResponse(FilterConnection connection);
+    FilterAnswer FilterMessageData(FilterConnection connection, const uint8_t* data,
+                                   uint32_t length);
     void CancelScan();
 
     // The continuation the host runs once the scan has ended.
@@ -41,14 +54,17 @@ class Pop3ScanContext final : public ScanContext {
     void CompleteScan(FilterConnection connection, const ScanOutcome& outcome);
     // The answer of a message-data step that raised while part of the message is held: passing
     // the piece on would put it before what is held, and the host has no abort, so what is held
-    // goes out and the rest passes, as when the message cannot be spooled.
-    uint8_t AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
-                                    uint32_t length);
+    // goes out and the rest passes, as when the message cannot be spooled. Once the scan has
+    // decided, nothing goes out on a guess.
+    FilterAnswer AnswerFailedMessageData(FilterConnection connection, const uint8_t* data,
+                                         uint32_t length);
     // The answer of a continuation that raised.
-    uint8_t AnswerFailedStep(FilterConnection connection);
+    FilterAnswer AnswerFailedStep(FilterConnection connection);
 
     // Empty while no message is spooled.
     const std::u16string& DataFileName() const { return dataFileName_; }
+
+    Pop3Phase Phase() const { return phase_; }
 
   private:
     bool OpenDataFile();
@@ -57,25 +73,28 @@ class Pop3ScanContext final : public ScanContext {
     // Keeps the last bytes of the message; true once they are its end-of-data line.
     bool ReachedEndOfData(const uint8_t* data, uint32_t length);
     bool AtEndOfData() const;
-    // The spool file cannot take the message: what it holds goes out now and the rest of the
-    // message passes by, so the client gets it whole, unscanned.
+    // The reset once the piece ends the message.
+    void EndIfMessageEnds(const uint8_t* data, uint32_t length);
+    // The spool file cannot take the piece: what it holds goes out now and the rest of the
+    // message, this piece first, passes by, so the client gets it whole, unscanned. False when
+    // what is held could not go out: the rest is dropped then.
     bool GiveUpSpooling(FilterConnection connection, const uint8_t* data, uint32_t length);
     // The same once the piece is in the spool file.
     void GiveUpHeldMessage(FilterConnection connection);
+    // Cancels the running scan; its late result decides nothing.
+    void StopScan();
     void StartScan(FilterConnection connection);
-    void SendDataFile(FilterConnection connection);
+    // Exactly the bytes held, in order; false when not all of them went out.
+    bool SendHeld(FilterConnection connection);
     void SendInfectedNotice(FilterConnection connection);
-    void EndEngineResult(ScanJob& job);
 
-    // Counts resets; read by the engine's threads.
-    std::atomic<uint64_t> transfer_ = 0;
     std::u16string dataFileName_;
     File dataFile_;
+    Pop3Phase phase_ = Pop3Phase::Idle;
     // The message's last bytes, at most the length of the end-of-data line.
     std::string tail_;
+    // The bytes of the message in the spool file; a write that failed adds none.
     uint64_t held_ = 0;
-    bool scanRunning_ = false;
-    bool passingBy_ = false;
     // The current piece is in the spool file.
     bool pieceHeld_ = false;
 };

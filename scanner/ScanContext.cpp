@@ -4,8 +4,10 @@
 
 #include "framework/host/LogFormat.h"
 #include "framework/util/Interlocked.h"
+#include "scanner/ScanContinuations.h"
 #include "scanner/ScanJob.h"
 #include "scanner/ScanPlugin.h"
+#include "scanner/ScanStart.h"
 #include "scanner/engine/EngineLibrary.h"
 
 namespace qnd {
@@ -87,14 +89,44 @@ ExportResult ScanContext::ScanFile(const std::u16string& path, void* engineConte
                                    kOne, kMinusOne, engineContext, scanId, result);
 }
 
-ScanOutcome ScanContext::RefusedScan(void* engineContext, ExportResult status,
+ScanOutcome ScanContext::RefusedScan(ScanStart& start, ExportResult status,
                                      const std::u16string& object) const {
-    ScanJobs::Forget(engineContext);
+    start.Release();
     Log(kLogWarning, u"Scan failure %08X scanning %s.", status, object.c_str());
-    plugin_.ReleaseScanSlot();
     ScanOutcome failure;
     failure.Result = static_cast<int32_t>(ScanResultCode::Failure);
+    failure.Unfinished = plugin_.IsStopping();
     return failure;
+}
+
+bool ScanContext::EndEngineResult(ScanJob& job, const ResultRequest& request) {
+    plugin_.ReleaseScanSlot();
+    // Ordered against the session's end, which detaches the context under the write lock.
+    const ReadLockGuard lock(plugin_.SettingsLock());
+    if (!Attached) {
+        job.Identity.Log(plugin_, kLogTrace,
+                         u"%s Thread already terminated in EVENT_RESULT callback",
+                         job.Identity.ProtocolWord.c_str());
+        return true;
+    }
+    if (job.Transfer != CurrentTransfer()) {
+        job.Identity.Log(plugin_, kLogTrace, u"Scan result for a transfer that has ended");
+        return true;
+    }
+    // The stop cancels every scan: such a result says nothing about the content.
+    job.Outcome.Unfinished = job.Outcome.Result == static_cast<int32_t>(ScanResultCode::Canceled) &&
+                             plugin_.IsStoppingLocked();
+    const uint32_t ticket =
+        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
+    const uint32_t status = request(job.Connection, ticket);
+    if (status == 0) {
+        return true;
+    }
+    job.Identity.Log(plugin_, kLogWarning,
+                     u"%sFilterRequestCallback failed error %u in EVENT_RESULT",
+                     job.Identity.ProtocolWord.c_str(), status);
+    ScanContinuations::Take(ticket);
+    return false;
 }
 
 void ScanContext::LogEngineEvent(const ScanJob& job, uint32_t code,

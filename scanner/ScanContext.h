@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
+#include "framework/host/FilterDescriptors.h"
 #include "framework/host/Logging.h"
 #include "interfaces/engine/ExportResult.h"
 #include "protocol/ResultActionTable.h"
@@ -20,6 +22,7 @@ namespace qnd {
 
 class ScanJob;
 class ScanPlugin;
+class ScanStart;
 
 // What a finished scan reported.
 struct ScanOutcome {
@@ -27,6 +30,16 @@ struct ScanOutcome {
     uint32_t DetectedType = 0;
     uint32_t DetectedLevel = 0;
     std::u16string DetectedName;
+    // The scan did not look at the content: the component's stop cancelled it, or the engine
+    // would not start it while the component stops. Such an end decides nothing.
+    bool Unfinished = false;
+};
+
+// What the end of a scan decides for the content it held back.
+enum class ScanVerdict : uint8_t {
+    Release,  // clean, or not clean and explicitly allowed
+    Block,    // any other result or action
+    None,     // the scan could not finish: nothing was found either way
 };
 
 // What every log line of a session carries beside its message.
@@ -87,6 +100,38 @@ class ScanContext {
     ScanOptions Options;
 
   protected:
+    // The one rule of every path, on the scan's outcome, which becomes the context's: no verdict
+    // for a scan that could not finish; a clean result releases; any other releases only when
+    // its action is an explicit Allow. actionOf (table action) -> action lets a script change
+    // the action; it is not asked for a clean result.
+    template <typename ActionOf>
+    ScanVerdict VerdictOn(const ScanOutcome& outcome, ActionOf actionOf) {
+        TakeOutcome(outcome);
+        if (outcome.Unfinished) {
+            return ScanVerdict::None;
+        }
+        if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
+            return ScanVerdict::Release;
+        }
+        return actionOf(Actions.ActionFor(LastResult)) == static_cast<int32_t>(ScanAction::Allow)
+                   ? ScanVerdict::Release
+                   : ScanVerdict::Block;
+    }
+    static constexpr auto kTableAction = [](int32_t action) { return action; };
+
+    // Counts the context's transfers (requests, messages); a scan's result for another one than
+    // the current decides nothing. Read by the engine's threads.
+    uint64_t CurrentTransfer() const { return transfer_.load(); }
+    void BeginNextTransfer() { ++transfer_; }
+
+    // Asks the host to run the result's continuation under the ticket on the connection's
+    // thread; 0 when the host took the request, else its status.
+    using ResultRequest = std::function<uint32_t(FilterConnection connection, uint32_t ticket)>;
+    // The end of a scan's engine part, on an engine thread: the slot goes back and, while the
+    // session is attached and the scan's transfer is current, its outcome goes to the
+    // connection's thread. False when the host refused that. Takes the settings read lock.
+    bool EndEngineResult(ScanJob& job, const ResultRequest& request);
+
     // The snapshot part of every reset. Takes the settings read lock.
     void TakeScanSnapshot();
     // The same for a caller that holds the settings read lock.
@@ -103,8 +148,8 @@ class ScanContext {
                           int32_t* result) const;
 
     // A scan the engine would not start: its job is forgotten, its slot released and the failure
-    // logged. The outcome the scan completes with.
-    ScanOutcome RefusedScan(void* engineContext, ExportResult status,
+    // logged. The outcome the scan completes with. Takes the settings read lock.
+    ScanOutcome RefusedScan(ScanStart& start, ExportResult status,
                             const std::u16string& object) const;
 
     // The trace line of every engine event.
@@ -120,6 +165,7 @@ class ScanContext {
   private:
     ScanPlugin& plugin_;
     int32_t refCount_ = 1;
+    std::atomic<uint64_t> transfer_ = 0;
 };
 
 // One counted reference to a context, dropped when this goes.

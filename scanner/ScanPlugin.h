@@ -116,6 +116,12 @@ class ScanPlugin {
     void WaitScanSlot();
     void ReleaseScanSlot();
 
+    // Whether stop has begun: it asks the update to end and cancels every scan. Takes the
+    // settings read lock.
+    bool IsStopping();
+    // The same for a caller that holds the settings lock.
+    bool IsStoppingLocked() const { return runFlags_.Stopping; }
+
     // A printf-style line through the component's log source. Takes no lock.
     void Log(uint32_t level, const char16_t* format, ...);
 
@@ -275,8 +281,6 @@ class ScanPlugin {
     // Marks the run begun and tells the consoles; false when another run is going on.
     bool BeginUpdate();
     bool DownloadUpdate(UpdateResultNotice& notice);
-    // Whether stop has asked the update to end. Takes the settings read lock.
-    bool IsStopping();
     // Message 102, then the update state cleared: a new run cannot begin before the consoles
     // know this one ended.
     void FinishUpdate(UpdateResultNotice& notice);

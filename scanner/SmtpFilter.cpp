@@ -47,15 +47,15 @@ void QND_HOSTCALL SMTPFilterSessionEndCallback(FilterSession session) {
 
 // Every client command passes.
 uint8_t QND_HOSTCALL SMTPFilterClientCommandCallback(FilterConnection) {
-    return kFilterPass;
+    return ToHost(FilterAnswer::Pass);
 }
 
 uint8_t QND_HOSTCALL SMTPFilterServerResponseCallback(FilterConnection connection) {
     Guarded(connection, [connection](SmtpScanContext& context) {
         context.OnServerResponse(connection);
-        return true;
+        return FilterAnswer::Pass;
     });
-    return kFilterPass;
+    return ToHost(FilterAnswer::Pass);
 }
 
 uint8_t QND_HOSTCALL SMTPFilterMessageCallback(FilterConnection connection) {
@@ -68,7 +68,7 @@ uint8_t QND_HOSTCALL SMTPFilterMessageCallback(FilterConnection connection) {
 void QND_HOSTCALL SMTPFilterCancelCallback(FilterConnection connection) {
     Guarded(connection, [](SmtpScanContext& context) {
         context.CancelScan();
-        return true;
+        return FilterAnswer::Pass;
     });
 }
 

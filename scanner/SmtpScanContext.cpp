@@ -12,6 +12,7 @@
 #include "scanner/FilterCallbacks.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/ScanResultRecord.h"
+#include "scanner/ScanStart.h"
 #include "scanner/ScriptEvents.h"
 #include "scanner/SmtpFilter.h"
 #include "scanner/engine/EngineLibrary.h"
@@ -47,7 +48,7 @@ void SmtpScanContext::Reset() {
     greetingDone_ = false;
     holding_ = false;
     messageFile_.clear();
-    ++message_;
+    BeginNextTransfer();
 }
 
 void SmtpScanContext::BeginSession(FilterConnection connection) {
@@ -72,26 +73,26 @@ void SmtpScanContext::OnServerResponse(FilterConnection connection) {
     if (!reply) {
         return;
     }
-    SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr,
-                              *reply + kGreetingNote);
-    greetingDone_ = true;
+    // Tried again with the next greeting.
+    greetingDone_ = SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr,
+                                              *reply + kGreetingNote) == 0;
 }
 
-bool SmtpScanContext::ScanMessage(FilterConnection connection) {
+FilterAnswer SmtpScanContext::ScanMessage(FilterConnection connection) {
     if (!ScanEnabled) {
-        return true;
+        return FilterAnswer::Pass;
     }
     const auto path = SMTPFilterHost::ReadText(connection, FilterProperty::kMessagePath);
     if (!path) {
-        return true;
+        return FilterAnswer::Pass;
     }
     messageFile_ = *path;
     if (IsOverSizeThreshold()) {
         Log(kLogTrace, u"File %s skipped - over size threshold for scanning", messageFile_.c_str());
-        return true;
+        return FilterAnswer::Pass;
     }
     StartScan(connection);
-    return false;
+    return FilterAnswer::Hold;
 }
 
 bool SmtpScanContext::IsOverSizeThreshold() const {
@@ -107,16 +108,17 @@ bool SmtpScanContext::IsOverSizeThreshold() const {
 void SmtpScanContext::StartScan(FilterConnection connection) {
     holding_ = true;
     RaiseAtFaultPoint(FaultPoint::kSmtpScanStart);
-    auto job = std::make_shared<ScanJob>(*this, message_.load(), connection, nullptr);
-    Plugin().WaitScanSlot();
+    ScanStart start(Plugin(),
+                    std::make_shared<ScanJob>(*this, CurrentTransfer(), connection, nullptr));
+    RaiseAtFaultPoint(FaultPoint::kScanStarting);
     Plugin().CountSmtpScan();
-    void* const engineContext = ScanJobs::Keep(std::move(job));
     uint32_t scanId = 0;
-    const ExportResult status = ScanFile(messageFile_, engineContext, &scanId, nullptr);
+    const ExportResult status = ScanFile(messageFile_, start.EngineContext(), &scanId, nullptr);
     if (status != kExportSucceeded) {
-        CompleteScan(connection, RefusedScan(engineContext, status, messageFile_));
+        CompleteScan(connection, RefusedScan(start, status, messageFile_));
         return;
     }
+    start.HandOver();
     ScanId = scanId;
 }
 
@@ -129,7 +131,7 @@ void SmtpScanContext::CancelScan() {
 
 void SmtpScanContext::FinishScan(FilterConnection connection,
                                  const ScanContinuation& continuation) {
-    if (continuation.Transfer != message_.load()) {
+    if (continuation.Transfer != CurrentTransfer()) {
         Log(kLogTrace, u"Scan result for a message that has ended, ignored");
         return;
     }
@@ -137,80 +139,82 @@ void SmtpScanContext::FinishScan(FilterConnection connection,
 }
 
 void SmtpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
-    TakeOutcome(outcome);
-    if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
-        Log(kLogNotable, u"File %s is clean", messageFile_.c_str());
-        Accept(connection);
-    } else {
+    ScanResultRecord event;
+    const ScanVerdict verdict = VerdictOn(outcome, [&](int32_t action) {
         std::u16string replyText;
         FormatStringW(replyText, u"Content was infected with %s", DetectedName.c_str());
-        ScanResultRecord event;
         event.ResponseContent.Assign(replyText);
-        event.Action = Actions.ActionFor(LastResult);
+        event.Action = action;
         event.Result = LastResult;
         RaiseSMTPScanResultEvent(SessionText, connection, event);
-        // Only an explicit Allow lets the message in; any other value rejects it.
-        if (event.Action == static_cast<int32_t>(ScanAction::Allow)) {
-            Log(kLogWarning, u"File %s contained %s - allowing message by configuration",
-                messageFile_.c_str(), DetectedName.c_str());
-            Accept(connection);
-        } else {
-            Log(kLogWarning, u"File %s contained %s - rejecting message", messageFile_.c_str(),
-                DetectedName.c_str());
-            Reject(connection, kRejectReplyCode, event.ResponseContent.View());
-        }
+        return event.Action;
+    });
+    if (verdict == ScanVerdict::None) {
+        RefuseForNow(connection);
+    } else if (LastResult == static_cast<int32_t>(ScanResultCode::Clean)) {
+        Log(kLogNotable, u"File %s is clean", messageFile_.c_str());
+        Accept(connection);
+    } else if (verdict == ScanVerdict::Release) {
+        Log(kLogWarning, u"File %s contained %s - allowing message by configuration",
+            messageFile_.c_str(), DetectedName.c_str());
+        Accept(connection);
+    } else {
+        Log(kLogWarning, u"File %s contained %s - rejecting message", messageFile_.c_str(),
+            DetectedName.c_str());
+        Reject(connection, kRejectReplyCode, event.ResponseContent.View());
     }
     Reset();
 }
 
 void SmtpScanContext::Accept(FilterConnection connection) {
-    SMTPFilterHost::WriteText(connection, FilterProperty::kMessageProperty, kScannedMarkProperty,
-                              kMarkValue);
-    SMTPFilterHost::AcceptMessage(connection);
+    // Unmarked, the message is scanned once more in the queue: nothing is lost.
+    if (SMTPFilterHost::WriteText(connection, FilterProperty::kMessageProperty,
+                                  kScannedMarkProperty, kMarkValue) != 0) {
+        Log(kLogWarning, u"File %s could not be marked as scanned", messageFile_.c_str());
+    }
+    if (SMTPFilterHost::AcceptMessage(connection) == 0) {
+        Log(kLogError, u"The host did not take the acceptance of file %s", messageFile_.c_str());
+    }
 }
 
-uint8_t SmtpScanContext::AnswerFailedStep(FilterConnection connection) {
+FilterAnswer SmtpScanContext::AnswerFailedStep(FilterConnection connection) {
     if (!holding_) {
-        return kFilterPass;
+        return FilterAnswer::Pass;
     }
-    Log(kLogError, u"File %s cannot be scanned - refusing message for now", messageFile_.c_str());
     if (ScanId != 0) {
         EngineLibrary::CancelScan(ScanId);
     }
-    Reject(connection, kLocalErrorReplyCode, kLocalErrorText);
+    RefuseForNow(connection);
     Reset();
-    return kFilterHold;
+    return FilterAnswer::Hold;
+}
+
+void SmtpScanContext::RefuseForNow(FilterConnection connection) {
+    Log(kLogError, u"File %s cannot be scanned - refusing message for now", messageFile_.c_str());
+    Reject(connection, kLocalErrorReplyCode, kLocalErrorText);
 }
 
 void SmtpScanContext::Reject(FilterConnection connection, int32_t replyCode,
                              std::u16string_view replyText) {
-    SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, replyCode);
-    SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr, replyText);
-    SMTPFilterHost::RejectMessage(connection);
+    // The reply is the host's own then; the message is refused all the same.
+    if (SMTPFilterHost::WriteNumber(connection, FilterProperty::kRejectCode, nullptr, replyCode) !=
+            0 ||
+        SMTPFilterHost::WriteText(connection, FilterProperty::kReplyText, nullptr, replyText) !=
+            0) {
+        Log(kLogWarning, u"Unable to set the reply to file %s", messageFile_.c_str());
+    }
+    if (SMTPFilterHost::RejectMessage(connection) == 0) {
+        Log(kLogError, u"The host did not take the refusal of file %s", messageFile_.c_str());
+    }
 }
 
 void SmtpScanContext::OnEngineEvent(ScanJob& job, uint32_t code,
                                     const EngineEventParameters& parameters) {
     if (TakeMailEngineEvent(job, code, parameters, ScanProtocol::Smtp)) {
-        EndEngineResult(job);
-    }
-}
-
-void SmtpScanContext::EndEngineResult(ScanJob& job) {
-    Plugin().ReleaseScanSlot();
-    // Ordered against the session's end, which detaches the context under the write lock.
-    const ReadLockGuard lock(Plugin().SettingsLock());
-    if (!Attached || job.Transfer != message_.load()) {
-        return;
-    }
-    const uint32_t ticket =
-        ScanContinuations::Add({job.TakeContext(), job.Transfer, 0, job.Outcome});
-    const int32_t status = SMTPFilterHost::RequestCallback(job.Connection, SMTPScanResultCallback,
-                                                           ScanContinuations::AsArgument(ticket));
-    if (status != 0) {
-        job.Identity.Log(Plugin(), kLogWarning,
-                         u"SMTPFilterRequestCallback failed error %d in EVENT_RESULT", status);
-        ScanContinuations::Take(ticket);
+        EndEngineResult(job, [](FilterConnection connection, uint32_t ticket) {
+            return static_cast<uint32_t>(SMTPFilterHost::RequestCallback(
+                connection, SMTPScanResultCallback, ScanContinuations::AsArgument(ticket)));
+        });
     }
 }
 

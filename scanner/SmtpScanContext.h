@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/host/FilterDescriptors.h"
+#include "scanner/FilterAnswer.h"
 #include "scanner/ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanJob.h"
@@ -32,8 +33,8 @@ class SmtpScanContext final : public ScanContext {
     void BeginSession(FilterConnection connection);
     // Appends our note to the greeting once.
     void OnServerResponse(FilterConnection connection);
-    // True when the message passes unscanned; false when the scan decides it.
-    bool ScanMessage(FilterConnection connection);
+    // Pass when the message passes unscanned; Hold when the scan decides it.
+    FilterAnswer ScanMessage(FilterConnection connection);
     void CancelScan();
     // The continuation of a scan's result; one of a message that was cancelled decides nothing.
     void FinishScan(FilterConnection connection, const ScanContinuation& continuation);
@@ -41,7 +42,7 @@ class SmtpScanContext final : public ScanContext {
     void CompleteScan(FilterConnection connection, const ScanOutcome& outcome);
     // The answer of a step that raised: pass unless a message is held, which is then refused for
     // now, so that its sender tries again instead of it going in unscanned.
-    uint8_t AnswerFailedStep(FilterConnection connection);
+    FilterAnswer AnswerFailedStep(FilterConnection connection);
 
     bool GreetingDone() const { return greetingDone_; }
     const std::u16string& MessageFile() const { return messageFile_; }
@@ -51,15 +52,13 @@ class SmtpScanContext final : public ScanContext {
     void StartScan(FilterConnection connection);
     void Accept(FilterConnection connection);
     void Reject(FilterConnection connection, int32_t replyCode, std::u16string_view replyText);
-    void EndEngineResult(ScanJob& job);
+    // A temporary refusal: the sender tries again, and the message is scanned then.
+    void RefuseForNow(FilterConnection connection);
 
     bool greetingDone_ = false;
     // The message callback answered that the scan decides the message.
     bool holding_ = false;
     std::u16string messageFile_;
-    // Counts resets, so a result that arrives after its message ended is told apart; read by the
-    // engine's threads.
-    std::atomic<uint64_t> message_ = 0;
 };
 
 }  // namespace qnd

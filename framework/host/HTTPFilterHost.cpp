@@ -10,11 +10,10 @@ using RequestCallbackEntry = uint32_t(QND_HOSTCALL*)(FilterConnection, HTTPFilte
 
 }  // namespace
 
-uint32_t HTTPFilterRequestCallback(FilterConnection connection, HTTPFilterContinuation callback,
-                                   uint32_t argument, void* context, uint32_t delayMilliseconds) {
-    return HTTPFilterHost::Table().Forward<RequestCallbackEntry>(
-        11, static_cast<uint32_t>(HTTPFilterHost::kMissing), connection, callback, argument,
-        context, delayMilliseconds);
+bool HTTPFilterRequestCallback(FilterConnection connection, HTTPFilterContinuation callback,
+                               uint32_t argument, void* context, uint32_t delayMilliseconds) {
+    return HTTPFilterHost::RequestCallbackStatus(connection, callback, argument, context,
+                                                 delayMilliseconds) == 0;
 }
 
 namespace HTTPFilterHost {
@@ -63,6 +62,12 @@ bool SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
 
 bool AbortConnection(FilterConnection connection) {
     return Table().Forward<AbortConnectionEntry>(10, kFalse, connection) != kFalse;
+}
+
+uint32_t RequestCallbackStatus(FilterConnection connection, HTTPFilterContinuation callback,
+                               uint32_t argument, void* context, uint32_t delayMilliseconds) {
+    return Table().Forward<RequestCallbackEntry>(11, static_cast<uint32_t>(kMissing), connection,
+                                                 callback, argument, context, delayMilliseconds);
 }
 
 std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id, const char16_t* name) {

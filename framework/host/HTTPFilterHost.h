@@ -19,10 +19,10 @@ namespace qnd {
 using HTTPFilterContinuation = void(QND_HOSTCALL*)(FilterConnection connection, uint32_t argument,
                                                    void* context);
 
-// 0 when the host accepted the request; otherwise an error code (-1 when the entry is missing).
-[[nodiscard]] uint32_t HTTPFilterRequestCallback(FilterConnection connection,
-                                                 HTTPFilterContinuation callback, uint32_t argument,
-                                                 void* context, uint32_t delayMilliseconds);
+// True when the host accepted the request.
+[[nodiscard]] bool HTTPFilterRequestCallback(FilterConnection connection,
+                                             HTTPFilterContinuation callback, uint32_t argument,
+                                             void* context, uint32_t delayMilliseconds);
 
 // Every entry that can fail answers true for success, whatever the host's own convention, and the
 // answer must be looked at.
@@ -42,6 +42,11 @@ int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* na
 [[nodiscard]] bool SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
                                const char16_t* text, uint32_t characters);
 [[nodiscard]] bool AbortConnection(FilterConnection connection);
+// The request of HTTPFilterRequestCallback with the host's own answer: 0 when it accepted the
+// request, otherwise its error code (-1 when the entry is missing).
+[[nodiscard]] uint32_t RequestCallbackStatus(FilterConnection connection,
+                                             HTTPFilterContinuation callback, uint32_t argument,
+                                             void* context, uint32_t delayMilliseconds);
 
 std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id,
                                   const char16_t* name = nullptr);

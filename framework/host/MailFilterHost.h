@@ -18,16 +18,19 @@ namespace MailFilterHost {
 
 inline constexpr int32_t kMissing = -1;
 
-int32_t RegisterFilter(const HostInterface& table, int32_t priority, const char16_t* name,
-                       const char16_t* description, void* descriptor);
+[[nodiscard]] int32_t RegisterFilter(const HostInterface& table, int32_t priority,
+                                     const char16_t* name, const char16_t* description,
+                                     void* descriptor);
 // Entries 2 and 3: a boolean call on the connection.
-uint8_t ConnectionCall(const HostInterface& table, size_t entry, FilterConnection connection);
-int32_t GetProperty(const HostInterface& table, FilterConnection connection, uint32_t id,
-                    const char16_t* name, Value* value);
-int32_t SetProperty(const HostInterface& table, FilterConnection connection, uint32_t id,
-                    const char16_t* name, const void* data, uint32_t length);
-int32_t RequestCallback(const HostInterface& table, FilterConnection connection,
-                        MailFilterContinuation callback, void* context);
+[[nodiscard]] uint8_t ConnectionCall(const HostInterface& table, size_t entry,
+                                     FilterConnection connection);
+[[nodiscard]] int32_t GetProperty(const HostInterface& table, FilterConnection connection,
+                                  uint32_t id, const char16_t* name, Value* value);
+[[nodiscard]] int32_t SetProperty(const HostInterface& table, FilterConnection connection,
+                                  uint32_t id, const char16_t* name, const void* data,
+                                  uint32_t length);
+[[nodiscard]] int32_t RequestCallback(const HostInterface& table, FilterConnection connection,
+                                      MailFilterContinuation callback, void* context);
 
 }  // namespace MailFilterHost
 }  // namespace qnd

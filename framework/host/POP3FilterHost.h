@@ -14,22 +14,23 @@
 
 namespace qnd::POP3FilterHost {
 
-int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* description,
-                       POP3FilterDescriptor* descriptor);
+[[nodiscard]] int32_t RegisterFilter(int32_t priority, const char16_t* name,
+                                     const char16_t* description, POP3FilterDescriptor* descriptor);
 // Answers the client with the text set in property 300 instead of passing its command on.
-uint8_t SendResponse(FilterConnection connection);
+[[nodiscard]] uint8_t SendResponse(FilterConnection connection);
 // False stops the sending loop.
-uint8_t SendData(FilterConnection connection, const uint8_t* data, uint32_t length);
-int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value);
-int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
-                    const char16_t* text, uint32_t characters);
+[[nodiscard]] uint8_t SendData(FilterConnection connection, const uint8_t* data, uint32_t length);
+[[nodiscard]] int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                  Value* value);
+[[nodiscard]] int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                  const char16_t* text, uint32_t characters);
 // 0 when the host accepted the request.
-int32_t RequestCallback(FilterConnection connection, MailFilterContinuation callback,
-                        void* context);
+[[nodiscard]] int32_t RequestCallback(FilterConnection connection, MailFilterContinuation callback,
+                                      void* context);
 
-std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id);
-std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id);
+[[nodiscard]] std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id);
+[[nodiscard]] std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id);
 // The text without its terminator, its length in characters.
-int32_t WriteText(FilterConnection connection, uint32_t id, std::u16string_view text);
+[[nodiscard]] int32_t WriteText(FilterConnection connection, uint32_t id, std::u16string_view text);
 
 }  // namespace qnd::POP3FilterHost

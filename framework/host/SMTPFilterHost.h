@@ -14,26 +14,28 @@
 
 namespace qnd::SMTPFilterHost {
 
-int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* description,
-                       SMTPFilterDescriptor* descriptor);
+[[nodiscard]] int32_t RegisterFilter(int32_t priority, const char16_t* name,
+                                     const char16_t* description, SMTPFilterDescriptor* descriptor);
 // Refuses the message with the reply code and text set before.
-uint8_t RejectMessage(FilterConnection connection);
-uint8_t AcceptMessage(FilterConnection connection);
-int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value);
-int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
-                    const void* data, uint32_t bytes);
+[[nodiscard]] uint8_t RejectMessage(FilterConnection connection);
+[[nodiscard]] uint8_t AcceptMessage(FilterConnection connection);
+[[nodiscard]] int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                  Value* value);
+[[nodiscard]] int32_t SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
+                                  const void* data, uint32_t bytes);
 // 0 when the host accepted the request.
-int32_t RequestCallback(FilterConnection connection, MailFilterContinuation callback,
-                        void* context);
+[[nodiscard]] int32_t RequestCallback(FilterConnection connection, MailFilterContinuation callback,
+                                      void* context);
 
-std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id,
-                                  const char16_t* name = nullptr);
-std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id,
-                                       const char16_t* name = nullptr);
+[[nodiscard]] std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id,
+                                                const char16_t* name = nullptr);
+[[nodiscard]] std::optional<std::u16string> ReadText(FilterConnection connection, uint32_t id,
+                                                     const char16_t* name = nullptr);
 // The text without its terminator, its length in bytes.
-int32_t WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
-                  std::u16string_view text);
+[[nodiscard]] int32_t WriteText(FilterConnection connection, uint32_t id, const char16_t* name,
+                                std::u16string_view text);
 // A 4-byte integer.
-int32_t WriteNumber(FilterConnection connection, uint32_t id, const char16_t* name, int32_t value);
+[[nodiscard]] int32_t WriteNumber(FilterConnection connection, uint32_t id, const char16_t* name,
+                                  int32_t value);
 
 }  // namespace qnd::SMTPFilterHost

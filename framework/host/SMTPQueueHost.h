@@ -18,16 +18,18 @@ namespace SMTPQueueHost {
 
 inline constexpr int32_t kMissing = -1;
 
-int32_t RegisterScanner(int32_t priority, const char16_t* name, const char16_t* description,
-                        SMTPQueueScannerDescriptor* descriptor);
+[[nodiscard]] int32_t RegisterScanner(int32_t priority, const char16_t* name,
+                                      const char16_t* description,
+                                      SMTPQueueScannerDescriptor* descriptor);
 // 0 on success; for property 500, 0 means the message carries the named property.
-int32_t GetProperty(QueuedItem item, uint32_t id, const char16_t* name, Value* value);
+[[nodiscard]] int32_t GetProperty(QueuedItem item, uint32_t id, const char16_t* name, Value* value);
 // Removes the message from the queue.
-int32_t DeleteMessage(QueuedItem item);
+[[nodiscard]] int32_t DeleteMessage(QueuedItem item);
 
-std::optional<Value> ReadProperty(QueuedItem item, uint32_t id, const char16_t* name = nullptr);
-std::optional<std::u16string> ReadText(QueuedItem item, uint32_t id,
-                                       const char16_t* name = nullptr);
+[[nodiscard]] std::optional<Value> ReadProperty(QueuedItem item, uint32_t id,
+                                                const char16_t* name = nullptr);
+[[nodiscard]] std::optional<std::u16string> ReadText(QueuedItem item, uint32_t id,
+                                                     const char16_t* name = nullptr);
 
 }  // namespace SMTPQueueHost
 }  // namespace qnd

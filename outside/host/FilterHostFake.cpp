@@ -30,7 +30,9 @@ void FilterHostFake::PresetProperty(void* connection, uint32_t id, const std::u1
 
 int32_t FilterHostFake::Register(int32_t priority, const char16_t* name,
                                  const char16_t* description, const void* descriptor) {
-    Record("Register", {TextOf(name), TextOf(description)});
+    if (RecordCall("Register", {TextOf(name), TextOf(description)})) {
+        return 1;
+    }
     const std::lock_guard lock(mutex_);
     registrations_.push_back({priority, TextOf(name), TextOf(description), descriptor});
     return 0;
@@ -38,7 +40,9 @@ int32_t FilterHostFake::Register(int32_t priority, const char16_t* name,
 
 int32_t FilterHostFake::ReadProperty(void* connection, uint32_t id, const char16_t* name,
                                      Value* value) const {
-    Record("GetProperty", {TextOf(name)});
+    if (RecordCall("GetProperty", {TextOf(name)})) {
+        return 1;
+    }
     const std::lock_guard lock(mutex_);
     const auto found = properties_.find(KeyOf(connection, id, name));
     if (found == properties_.end()) {
@@ -50,7 +54,9 @@ int32_t FilterHostFake::ReadProperty(void* connection, uint32_t id, const char16
 
 int32_t FilterHostFake::WriteProperty(void* connection, uint32_t id, const char16_t* name,
                                       const void* data, uint32_t length, size_t unitBytes) {
-    Record("SetProperty", {TextOf(name)});
+    if (RecordCall("SetProperty", {TextOf(name)})) {
+        return 1;
+    }
     const auto* bytes = static_cast<const unsigned char*>(data);
     const size_t size = data == nullptr ? 0 : length * unitBytes;
     const std::lock_guard lock(mutex_);
@@ -60,6 +66,30 @@ int32_t FilterHostFake::WriteProperty(void* connection, uint32_t id, const char1
 
 void FilterHostFake::Record(const std::string& entry, std::vector<std::u16string> texts) const {
     FakeHost::Active()->Log().Record(prefix_ + "::" + entry, std::move(texts));
+}
+
+void FilterHostFake::FailCall(const std::string& entry, size_t call) {
+    const std::lock_guard lock(mutex_);
+    plannedFaults_.emplace(entry, call);
+}
+
+size_t FilterHostFake::CallsOf(const std::string& entry) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = callCounts_.find(entry);
+    return found == callCounts_.end() ? 0 : found->second;
+}
+
+bool FilterHostFake::RecordCall(const std::string& entry, std::vector<std::u16string> texts) const {
+    Record(entry, std::move(texts));
+    const std::lock_guard lock(mutex_);
+    const size_t call = ++callCounts_[entry];
+    const auto [first, last] = plannedFaults_.equal_range(entry);
+    for (auto planned = first; planned != last; ++planned) {
+        if (planned->second == call) {
+            return true;
+        }
+    }
+    return false;
 }
 
 FilterHostFake::PropertyKey FilterHostFake::KeyOf(void* connection, uint32_t id,

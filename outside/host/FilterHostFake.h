@@ -1,6 +1,7 @@
 // What the four filter-host fakes share: the registrations they were handed (the descriptors are
 // kept by pointer, as the host keeps them), connection properties the test sets for reads, a
-// copy of every property write, and the recording of every call under "<interface>::<entry>".
+// copy of every property write, the recording of every call under "<interface>::<entry>", and a
+// fault plan that makes chosen calls of an entry fail.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,14 @@ class FilterHostFake : public FakeInterface {
                           uint32_t length, size_t unitBytes);
     void Record(const std::string& entry, std::vector<std::u16string> texts = {}) const;
 
+    // The call-th call (from 1) of the entry, named as recorded ("SendData"), fails, on whatever
+    // connection or item it is made; calls made before the plan count too.
+    void FailCall(const std::string& entry, size_t call);
+    // The calls of the entry so far.
+    size_t CallsOf(const std::string& entry) const;
+    // Records the call and counts it; true when the plan fails it.
+    bool RecordCall(const std::string& entry, std::vector<std::u16string> texts = {}) const;
+
   private:
     using PropertyKey = std::tuple<void*, uint32_t, std::u16string>;
     static PropertyKey KeyOf(void* connection, uint32_t id, const char16_t* name);
@@ -58,6 +67,8 @@ class FilterHostFake : public FakeInterface {
     std::vector<Registration> registrations_;
     std::vector<PropertyWrite> writes_;
     std::map<PropertyKey, Value> properties_;
+    std::multimap<std::string, size_t> plannedFaults_;
+    mutable std::map<std::string, size_t> callCounts_;
 };
 
 // The entries every filter-host fake plays the same way, served by the fake of that kind in use.

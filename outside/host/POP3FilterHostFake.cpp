@@ -12,18 +12,23 @@ Pop3Download* Running(FilterConnection connection) {
     return POP3FilterHostFake::Current().Find(connection);
 }
 
-void Record(const char* entry) {
-    POP3FilterHostFake::Current().Record(entry);
+// Records the call; true when the fault plan fails it.
+bool Failed(const char* entry) {
+    return POP3FilterHostFake::Current().RecordCall(entry);
 }
 
 uint8_t QND_HOSTCALL SendResponse(FilterConnection connection) {
-    Record("SendResponse");
+    if (Failed("SendResponse")) {
+        return 0;
+    }
     Pop3Download* const download = Running(connection);
     return download == nullptr || download->SendResponse();
 }
 
 uint8_t QND_HOSTCALL SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
-    Record("SendData");
+    if (Failed("SendData")) {
+        return 0;
+    }
     Pop3Download* const download = Running(connection);
     return download == nullptr || download->SendData(data, length);
 }
@@ -34,7 +39,9 @@ int32_t QND_HOSTCALL GetProperty(FilterConnection connection, uint32_t id, const
     if (download == nullptr) {
         return Entries::GetProperty(connection, id, name, value);
     }
-    Record("GetProperty");
+    if (Failed("GetProperty")) {
+        return 1;
+    }
     return download->ReadProperty(id, value);
 }
 
@@ -42,12 +49,14 @@ int32_t QND_HOSTCALL SetProperty(FilterConnection connection, uint32_t id, const
                                  const char16_t* text, uint32_t length) {
     const int32_t kept = Entries::SetProperty<char16_t>(connection, id, name, text, length);
     Pop3Download* const download = Running(connection);
-    return download == nullptr ? kept : download->WriteProperty(id, text, length);
+    return download == nullptr || kept != 0 ? kept : download->WriteProperty(id, text, length);
 }
 
 int32_t QND_HOSTCALL RequestCallback(FilterConnection connection, MailFilterContinuation callback,
                                      void* context) {
-    Record("RequestCallback");
+    if (Failed("RequestCallback")) {
+        return Pop3Download::kRequestRefused;
+    }
     Pop3Download* const download = Running(connection);
     return download == nullptr ? 0 : download->RequestCallback(callback, context);
 }

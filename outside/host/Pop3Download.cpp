@@ -164,7 +164,14 @@ size_t Pop3Download::FilterAnswers() const {
     return filterAnswers_;
 }
 
+void Pop3Download::NoteThread() const {
+    if (!executor_.IsCurrentThread()) {
+        ++callsOffThread_;
+    }
+}
+
 int32_t Pop3Download::ReadProperty(uint32_t id, Value* value) const {
+    NoteThread();
     if (script_.unreadableProperties.count(id) != 0) {
         return 1;
     }
@@ -188,6 +195,7 @@ int32_t Pop3Download::ReadProperty(uint32_t id, Value* value) const {
 }
 
 int32_t Pop3Download::WriteProperty(uint32_t id, const char16_t* text, uint32_t length) {
+    NoteThread();
     if (id != FilterProperty::kPop3Response) {
         return 1;
     }
@@ -197,6 +205,7 @@ int32_t Pop3Download::WriteProperty(uint32_t id, const char16_t* text, uint32_t 
 }
 
 bool Pop3Download::SendResponse() {
+    NoteThread();
     std::u16string response;
     {
         const std::lock_guard lock(mutex_);
@@ -208,6 +217,7 @@ bool Pop3Download::SendResponse() {
 }
 
 bool Pop3Download::SendData(const uint8_t* data, uint32_t length) {
+    NoteThread();
     if (data == nullptr && length != 0) {
         return false;
     }

@@ -6,6 +6,7 @@
 // in order.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -62,6 +63,10 @@ class Pop3Download {
     bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
         return closed_.WaitFor(timeout);
     }
+    // Waits until the session's thread has nothing left to run.
+    bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
+        return executor_.WaitIdle(timeout);
+    }
     // Waits until what the client received ends with the text.
     bool WaitReceivedEnd(const std::string& end,
                          std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
@@ -69,6 +74,9 @@ class Pop3Download {
     std::string Received() const;
     // The commands the filter answered itself.
     size_t FilterAnswers() const;
+    // The filter's calls of the entries below, the continuation request aside, that came from
+    // another thread than the session's.
+    size_t CallsOffTheSessionThread() const { return callsOffThread_.load(); }
 
     // The entries. Text lengths count characters.
     int32_t ReadProperty(uint32_t id, Value* value) const;
@@ -78,6 +86,7 @@ class Pop3Download {
     int32_t RequestCallback(MailFilterContinuation callback, void* context);
 
   private:
+    void NoteThread() const;
     void Start();
     // The command's exchange; the next one follows once the client has what it asked for.
     void RunCommand(size_t index);
@@ -100,6 +109,7 @@ class Pop3Download {
     std::optional<size_t> nextCommand_;
     bool filtered_ = false;
     bool closing_ = false;
+    mutable std::atomic<size_t> callsOffThread_ = 0;
 
     // Last: its thread runs tasks that use everything above.
     SerialExecutor executor_;

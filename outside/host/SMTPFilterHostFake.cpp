@@ -13,7 +13,9 @@ using Entries = FilterHostEntries<SMTPFilterHostFake>;
 template <MessageAnswer answer>
 uint8_t QND_HOSTCALL AnswerMessage(FilterConnection connection) {
     SMTPFilterHostFake& host = SMTPFilterHostFake::Current();
-    host.Record(answer == MessageAnswer::Accepted ? "AcceptMessage" : "RejectMessage");
+    if (host.RecordCall(answer == MessageAnswer::Accepted ? "AcceptMessage" : "RejectMessage")) {
+        return 0;
+    }
     if (SmtpConnection* const session = host.Find(connection)) {
         session->Answer(answer);
     }
@@ -23,7 +25,9 @@ uint8_t QND_HOSTCALL AnswerMessage(FilterConnection connection) {
 int32_t QND_HOSTCALL RequestCallback(FilterConnection connection, MailFilterContinuation callback,
                                      void* argument) {
     SMTPFilterHostFake& host = SMTPFilterHostFake::Current();
-    host.Record("RequestCallback");
+    if (host.RecordCall("RequestCallback")) {
+        return SmtpConnection::kRequestRefused;
+    }
     SmtpConnection* const session = host.Find(connection);
     return session == nullptr ? 0 : session->RequestCallback(callback, argument);
 }

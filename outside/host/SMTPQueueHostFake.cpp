@@ -29,7 +29,9 @@ void SMTPQueueHostFake::Queue(QueuedItem item, uint32_t event) {
 }
 
 int32_t SMTPQueueHostFake::Delete(QueuedItem item) {
-    Record("DeleteMessage");
+    if (RecordCall("DeleteMessage")) {
+        return 1;
+    }
     const std::lock_guard lock(deletedMutex_);
     deleted_.push_back(item);
     return 0;

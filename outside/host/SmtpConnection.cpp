@@ -45,20 +45,29 @@ void SmtpConnection::End() {
 }
 
 void SmtpConnection::Answer(MessageAnswer answer) {
+    const bool offThread = !executor_.IsCurrentThread();
     {
         const std::lock_guard lock(mutex_);
         answers_.push_back(answer);
+        answersOffThread_ += offThread ? 1 : 0;
     }
     answered_.notify_all();
 }
 
 int32_t SmtpConnection::RequestCallback(MailFilterContinuation callback, void* argument) {
-    return executor_.Post([this, callback, argument] { callback(Record(), argument); }) ? 0 : 1;
+    return executor_.Post([this, callback, argument] { callback(Record(), argument); })
+               ? 0
+               : kRequestRefused;
 }
 
 std::vector<MessageAnswer> SmtpConnection::Answers() const {
     const std::lock_guard lock(mutex_);
     return answers_;
+}
+
+size_t SmtpConnection::AnswersOffTheConnectionThread() const {
+    const std::lock_guard lock(mutex_);
+    return answersOffThread_;
 }
 
 bool SmtpConnection::WaitAnswers(size_t count, std::chrono::milliseconds timeout) const {

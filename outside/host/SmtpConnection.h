@@ -29,6 +29,8 @@ enum class MessageAnswer {
 class SmtpConnection {
   public:
     static constexpr uint32_t kSessionTag = 0x00030000;
+    // What the request-callback entry answers when it does not take the request.
+    static constexpr int32_t kRequestRefused = 1;
     static constexpr std::chrono::milliseconds kDefaultWait{10000};
 
     // Attaches itself to the host, whose filter registered last it drives.
@@ -58,6 +60,8 @@ class SmtpConnection {
     int32_t RequestCallback(MailFilterContinuation callback, void* argument);
 
     std::vector<MessageAnswer> Answers() const;
+    // The answers that came from another thread than the connection's.
+    size_t AnswersOffTheConnectionThread() const;
     // False when the time ran out before that many messages were answered.
     bool WaitAnswers(size_t count, std::chrono::milliseconds timeout = kDefaultWait) const;
 
@@ -77,6 +81,7 @@ class SmtpConnection {
     mutable std::mutex mutex_;
     mutable std::condition_variable answered_;
     std::vector<MessageAnswer> answers_;
+    size_t answersOffThread_ = 0;
     // Last: its thread runs steps that use everything above.
     SerialExecutor executor_;
 };

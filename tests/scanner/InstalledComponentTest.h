@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,16 @@ class InstalledComponentTest : public ConsoleLinkTest {
         host.Start();
     }
 
+    // Installed with valid bases, the interfaces offered, started, and the counters numbered.
+    void StartWith(std::initializer_list<FakeInterface*> interfaces) {
+        Install({.updater = true, .bases = true});
+        for (FakeInterface* offered : interfaces) {
+            host.Offer(*offered);
+        }
+        Start();
+        statistics.AssignCounterIds(100);
+    }
+
     // Lets go of the stand-ins this test opened, so that only the component holds them.
     void CloseStandIns() {
         for (void* library : standIns_) {
@@ -196,6 +207,11 @@ class InstalledComponentTest : public ConsoleLinkTest {
     fs::path BasesFolder() const { return root_ / "Bases"; }
     fs::path SourceFolder() const { return root_ / "Source"; }
     std::u16string Native(const fs::path& path) const { return path.u16string(); }
+    // A message file in the "Mail" folder beside the component; its path.
+    std::u16string MessageFile(const std::string& name, const std::string& content) const {
+        WriteText(root_ / "Mail" / name, content);
+        return Native(root_ / "Mail" / name);
+    }
 
     SettingsStoreFake store;
     LoggingFake logging;

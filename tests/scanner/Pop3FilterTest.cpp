@@ -277,6 +277,34 @@ TEST_F(Pop3FilterTest, CommandsThatDefeatScanningAreRefusedAndStlsIsHidden) {
     EXPECT_EQ(download.FilterAnswers(), 1u);
 }
 
+struct RefusalFaultCase {
+    const char* name;
+    const char* entry;
+};
+
+class Pop3RefusalFaults : public Pop3FilterTest,
+                          public ::testing::WithParamInterface<RefusalFaultCase> {};
+
+// A command that would defeat scanning never reaches the server, even when the host fails the
+// filter's answer to it.
+TEST_P(Pop3RefusalFaults, KeepTheCommandFromTheServer) {
+    StartProxy();
+    pop3Host.FailCall(GetParam().entry, 1);
+    Pop3SessionScript script;
+    script.commands.push_back({16, u"+OK begin TLS\r\n", {}});
+    script.commands.push_back({1, u"+OK\r\nUSER\r\nSTLS\r\n.\r\n", {}});
+    Pop3Download& download = Open(script);
+    ASSERT_TRUE(download.WaitReceivedEnd(".\r\n"));
+    EXPECT_EQ(download.Received(), "+OK\r\nUSER\r\n.\r\n");
+    // No answer goes out without its text.
+    EXPECT_EQ(download.FilterAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostFaults, Pop3RefusalFaults,
+                         ::testing::Values(RefusalFaultCase{"AnswerNotSet", "SetProperty"},
+                                           RefusalFaultCase{"AnswerNotSent", "SendResponse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct CapabilityCase {
     const char* name;
     std::u16string response;
@@ -347,8 +375,9 @@ struct Pop3RaiseCase {
 class Pop3RaisedSteps : public Pop3FilterTest,
                         public ::testing::WithParamInterface<Pop3RaiseCase> {};
 
-// A step that raises before anything is held lets the piece pass; once part of the message is
-// held, what is held goes out first and the rest passes, so the client never gets a piece early.
+// A step that raises before anything is held lets the piece pass, and the rest of the message
+// with it, unscanned; once part of the message is held, what is held goes out first and the rest
+// passes, so the client never gets a piece early and no part is scanned as a message of its own.
 TEST_P(Pop3RaisedSteps, LeaveTheMessageWholeAndInOrder) {
     setenv("QND_FAULT_POINT", GetParam().point, 1);
     StartProxy();
@@ -361,9 +390,39 @@ TEST_P(Pop3RaisedSteps, LeaveTheMessageWholeAndInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultPoints, Pop3RaisedSteps,
-                         ::testing::Values(Pop3RaiseCase{"FirstPiece", "pop3-message-data:1", 1},
+                         ::testing::Values(Pop3RaiseCase{"FirstPiece", "pop3-message-data:1", 0},
                                            Pop3RaiseCase{"MiddlePiece", "pop3-message-data:10", 0},
                                            Pop3RaiseCase{"ScanStart", "pop3-scan-start:1", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Pop3NoticeRaiseCase {
+    const char* name;
+    std::string marker;
+};
+
+class Pop3NoticeRaises : public Pop3FilterTest,
+                         public ::testing::WithParamInterface<Pop3NoticeRaiseCase> {};
+
+// A notice that cannot be built leaves the client without the message: the scan decided against
+// it, so it is not sent on a guess, whether the result came back or the start was refused.
+TEST_P(Pop3NoticeRaises, SendNothingOfTheMessage) {
+    setenv("QND_FAULT_POINT", "pop3-notice:1", 1);
+    StartProxy();
+    Pop3Download& download = Open(Download({Message("Subject: s", GetParam().marker)}));
+    ASSERT_TRUE(download.WaitIdle());
+    ASSERT_TRUE(WaitUntil([&] { return ScansInFlight() == 0; }));
+    ASSERT_TRUE(download.WaitIdle());
+    unsetenv("QND_FAULT_POINT");
+    EXPECT_EQ(download.Received(), kOk);
+    EXPECT_EQ(LastScan().Calls, 1u);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !std::filesystem::exists(std::filesystem::path(LastScan().Path)); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, Pop3NoticeRaises,
+                         ::testing::Values(Pop3NoticeRaiseCase{"Infected", EicarTestString()},
+                                           Pop3NoticeRaiseCase{"FailedStart",
+                                                               "QND-STANDIN-FAILSTART;"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pop3FilterTest, ASessionWithoutAnIdentifierPassesUntouched) {

@@ -50,15 +50,7 @@ void StoreAction(SettingsStoreFake& store, uint32_t result, uint32_t action) {
 
 class SmtpFilterTest : public InstalledComponentTest {
   protected:
-    void StartMail() {
-        Install({.updater = true, .bases = true});
-        host.Offer(smtpHost);
-        host.Offer(queueHost);
-        host.Offer(schema);
-        host.Offer(events);
-        Start();
-        statistics.AssignCounterIds(100);
-    }
+    void StartMail() { StartWith({&smtpHost, &queueHost, &schema, &events}); }
 
     void TearDown() override {
         for (const auto& session : sessions_) {
@@ -68,13 +60,6 @@ class SmtpFilterTest : public InstalledComponentTest {
         EXPECT_TRUE(WaitUntil([&] { return statistics.ReadCounter(kInProgress) == 0; }));
         sessions_.clear();
         InstalledComponentTest::TearDown();
-    }
-
-    std::u16string MessageFile(const std::string& name, const std::string& content) {
-        const fs::path folder = ComponentPath().parent_path() / "Mail";
-        fs::create_directories(folder);
-        std::ofstream(folder / name, std::ios::binary) << content;
-        return Native(folder / name);
     }
 
     // A started session whose next message is the file; its user, envelope and message are
@@ -114,6 +99,17 @@ class SmtpFilterTest : public InstalledComponentTest {
             }
         }
         return found;
+    }
+    std::vector<int32_t> ReplyCodesOf(FilterConnection connection) const {
+        std::vector<int32_t> codes;
+        for (const Write& write : WritesOf(FilterProperty::kRejectCode)) {
+            int32_t code = 0;
+            if (write.connection == connection && write.data.size() == sizeof code) {
+                std::memcpy(&code, write.data.data(), sizeof code);
+                codes.push_back(code);
+            }
+        }
+        return codes;
     }
     bool Marked() const {
         const std::vector<Write> marks = WritesOf(FilterProperty::kMessageProperty);
@@ -438,12 +434,13 @@ TEST_F(SmtpFilterTest, EveryPathGivesItsScanQueueSlotBack) {
         1u);
 }
 
-// Stop while every session's connection thread starts its scan: each message is answered
-// once, by the engine's finished scan or, for a scan the stopping engine refused, by the
-// Failure row (Allow here, so that it shows).
+// Stop while every session's connection thread starts its scan: each clean message is answered
+// once, accepted by its finished scan or, when the stop cancelled its scan or the stopping engine
+// refused it, refused for now (451) so that its sender tries again; never rejected for good, and
+// never let in by the Failure row (Allow here, so that it would show).
 class StopDuringScanStarts : public SmtpFilterTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StopDuringScanStarts, EveryMessageIsAnsweredByItsScanOrByTheFailureRow) {
+TEST_P(StopDuringScanStarts, EveryMessageIsAcceptedByItsScanOrRefusedForNow) {
     constexpr size_t kSessions = 64;
     constexpr uint32_t kFailure = 8;
     StoreAction(store, kFailure, 1);
@@ -470,11 +467,14 @@ TEST_P(StopDuringScanStarts, EveryMessageIsAnsweredByItsScanOrByTheFailureRow) {
                                         u"Scan failure " + code + u" scanning " + files[i] + u".");
         }
         if (refused) {
-            EXPECT_EQ(answers[0], MessageAnswer::Accepted) << i;
+            EXPECT_EQ(answers[0], MessageAnswer::Rejected) << i;
         } else {
             EXPECT_TRUE(Logged(kLogNotable, u"File " + files[i] + u" is clean") ||
                         answers[0] == MessageAnswer::Rejected)
                 << i;
+        }
+        if (answers[0] == MessageAnswer::Rejected) {
+            EXPECT_EQ(ReplyCodesOf(sessions[i]->Record()), std::vector<int32_t>{451}) << i;
         }
     }
     EXPECT_FALSE(IsLoaded(EnginePath()));

@@ -121,6 +121,14 @@ std::vector<InterfaceCase> Interfaces() {
                   return HTTPFilterRequestCallback(connection, &HttpContinuation, 7, context, 20);
               },
               {Word(connection), Word(&HttpContinuation), 7, Word(context), 20},
+              kFalse,
+              kFalse},  // only the host's 0 is success
+             {"RequestCallbackStatus",
+              11,
+              [] {
+                  return H::RequestCallbackStatus(connection, &HttpContinuation, 7, context, 20);
+              },
+              {Word(connection), Word(&HttpContinuation), 7, Word(context), 20},
               0xFFFFFFFFu},
          }},
         {S::Table,

@@ -56,9 +56,9 @@ class CallGuard {
 void AskForCallback(FilterConnection connection, HTTPFilterContinuation callback, uint32_t delay) {
     TinyHttpFilter& filter = TinyHttpFilter::Instance();
     requesting = true;
-    const uint32_t result = HTTPFilterRequestCallback(connection, callback, 7, &filter, delay);
+    const bool accepted = HTTPFilterRequestCallback(connection, callback, 7, &filter, delay);
     requesting = false;
-    if (result != 0) {
+    if (!accepted) {
         filter.Note(SessionOf(connection).number, "refused");
     }
 }
