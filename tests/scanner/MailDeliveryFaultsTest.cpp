@@ -40,6 +40,9 @@ constexpr int32_t kRefusedForNow = 451;
 
 enum class MailPath { Pop3, Smtp, Queue };
 enum class Which { First, Middle, Last };
+// Which messages call the case's entry: accepting only a clean one, rejecting or deleting only an
+// infected one.
+enum class Messages { Both, CleanOnly, InfectedOnly };
 
 struct MailFault {
     const char* name;
@@ -51,6 +54,7 @@ struct MailFault {
     std::string point = {};
     // What the POP3 spool file can take, in bytes; 0 for no limit.
     uint64_t spoolLimit = 0;
+    Messages messages = Messages::Both;
 };
 
 // A message of 30 chunks; the threat, when there is one, at its end.
@@ -254,9 +258,7 @@ class MailFaults : public MailFaultsTest,
 TEST_P(MailFaults, TheMessageArrivesOnceWholeOrIsReplacedRefusedOrCutShort) {
     StartMail();
     const std::string message = MailMessage(Infected());
-    if (!PlanFault(message)) {
-        GTEST_SKIP() << "the entry is not called on this path";
-    }
+    ASSERT_TRUE(PlanFault(message)) << "the entry is not called on this path";
     switch (Case().path) {
         case MailPath::Pop3: {
             std::optional<FileSizeLimit> limit;
@@ -361,8 +363,14 @@ const MailFault kMailFaults[] = {
      .path = MailPath::Smtp,
      .entry = "SetProperty",
      .which = Which::Last},
-    {.name = "SmtpAcceptMessage", .path = MailPath::Smtp, .entry = "AcceptMessage"},
-    {.name = "SmtpRejectMessage", .path = MailPath::Smtp, .entry = "RejectMessage"},
+    {.name = "SmtpAcceptMessage",
+     .path = MailPath::Smtp,
+     .entry = "AcceptMessage",
+     .messages = Messages::CleanOnly},
+    {.name = "SmtpRejectMessage",
+     .path = MailPath::Smtp,
+     .entry = "RejectMessage",
+     .messages = Messages::InfectedOnly},
     {.name = "SmtpRequestCallback", .path = MailPath::Smtp, .entry = "RequestCallback"},
     {.name = "SmtpRaisedAtScanStart", .path = MailPath::Smtp, .point = "smtp-scan-start:1"},
     {.name = "SmtpRaisedWithTheSlotHeld", .path = MailPath::Smtp, .point = "scan-starting:1"},
@@ -371,12 +379,28 @@ const MailFault kMailFaults[] = {
      .path = MailPath::Queue,
      .entry = "GetProperty",
      .which = Which::Last},
-    {.name = "QueueDeleteMessage", .path = MailPath::Queue, .entry = "DeleteMessage"},
+    {.name = "QueueDeleteMessage",
+     .path = MailPath::Queue,
+     .entry = "DeleteMessage",
+     .messages = Messages::InfectedOnly},
     {.name = "QueueRaisedWithTheSlotHeld", .path = MailPath::Queue, .point = "scan-starting:1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(FaultPoints, MailFaults,
-                         ::testing::Combine(::testing::ValuesIn(kMailFaults), ::testing::Bool()),
+// Each row with the messages that reach its entry.
+std::vector<std::tuple<MailFault, bool>> MailFaultCases() {
+    std::vector<std::tuple<MailFault, bool>> cases;
+    for (const MailFault& fault : kMailFaults) {
+        if (fault.messages != Messages::InfectedOnly) {
+            cases.emplace_back(fault, false);
+        }
+        if (fault.messages != Messages::CleanOnly) {
+            cases.emplace_back(fault, true);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultPoints, MailFaults, ::testing::ValuesIn(MailFaultCases()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_Infected" : "_Clean");
