@@ -19,7 +19,9 @@ using qnd::fuzz::Check;
 SystemTime TimeFrom(qnd::fuzz::FuzzInput& input) {
     std::array<uint8_t, 16> bytes{};
     const std::string_view piece = input.Bytes(bytes.size());
-    std::memcpy(bytes.data(), piece.data(), piece.size());
+    if (!piece.empty()) {
+        std::memcpy(bytes.data(), piece.data(), piece.size());
+    }
     return SystemTime::FromBytes(bytes);
 }
 
