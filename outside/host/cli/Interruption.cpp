@@ -12,7 +12,7 @@ namespace qnd::interruption {
 namespace {
 
 std::mutex mutex;
-int received = 0;  // under mutex
+int received = 0;    // under mutex
 int openScopes = 0;  // under mutex
 
 sigset_t EndingSignals() {

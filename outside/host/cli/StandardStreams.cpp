@@ -52,6 +52,16 @@ int ReadAll(int descriptor, std::string& content) {
     }
 }
 
+int ReadWholeFile(const std::string& path, std::string& content) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file == -1) {
+        return errno;
+    }
+    const int error = ReadAll(file, content);
+    close(file);
+    return error;
+}
+
 int WriteAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t sent = write(descriptor, bytes.data(), bytes.size());

@@ -22,8 +22,9 @@ class StandardStreams {
     bool outputOpen_;
 };
 
-// The whole content of the descriptor; 0, or the errno value of the failure.
+// Each answers 0, or the errno value of the failure.
 int ReadAll(int descriptor, std::string& content);
+int ReadWholeFile(const std::string& path, std::string& content);
 int WriteAll(int descriptor, std::string_view bytes);
 
 }  // namespace qnd

@@ -1,9 +1,6 @@
 // qnd-host: installs the component with the stand-in engine in a fresh folder, starts it on the
 // stand-in host and passes one HTTP response through its filter. The body comes from a file or
 // standard input; what the client receives goes to standard output. --help says how.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -35,20 +32,10 @@ std::string Failure(const std::string& what, int error) {
 // The body, or nothing after saying why it cannot be read.
 std::optional<std::string> ReadBody(const CommandOptions& options, const StandardStreams& streams) {
     std::string body;
-    if (!options.bodyFile) {
-        if (const int error = streams.ReadInput(body); error != 0) {
-            Fail(Failure("cannot read standard input", error));
-            return std::nullopt;
-        }
-        return body;
-    }
-    const int file = open(options.bodyFile->c_str(), O_RDONLY | O_CLOEXEC);
-    const int error = file == -1 ? errno : ReadAll(file, body);
-    if (file != -1) {
-        close(file);
-    }
+    const int error =
+        options.bodyFile ? ReadWholeFile(*options.bodyFile, body) : streams.ReadInput(body);
     if (error != 0) {
-        Fail(Failure("cannot read " + *options.bodyFile, error));
+        Fail(Failure("cannot read " + options.bodyFile.value_or("standard input"), error));
         return std::nullopt;
     }
     return body;

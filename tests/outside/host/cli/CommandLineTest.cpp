@@ -84,7 +84,10 @@ std::vector<CommandCase> AllCommandCases() {
          {{"--body", "/nonexistent/body"}},
          kFailed,
          "qnd-host: cannot read /nonexistent/body: No such file or directory\n"},
-        {"FolderAsBodyFile", {{"--body", "/"}}, kFailed, "qnd-host: cannot read /: Is a directory\n"},
+        {"FolderAsBodyFile",
+         {{"--body", "/"}},
+         kFailed,
+         "qnd-host: cannot read /: Is a directory\n"},
         {"FolderAsInput",
          {{}, Input::kFolder},
          kFailed,
@@ -145,8 +148,7 @@ std::vector<CommandCase> AllCommandCases() {
     };
 }
 
-class CommandCases : public CommandLineTest,
-                     public ::testing::WithParamInterface<CommandCase> {};
+class CommandCases : public CommandLineTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(CommandCases, ExitStatusMessageAndOutputLeaveNothingBehind) {
     const CommandCase& c = GetParam();
