@@ -141,6 +141,12 @@ std::vector<CommandCase> AllCommandCases() {
          kEnded,
          "qnd-host: status 403, ",
          "HTTP/1.1 403 Forbidden\r\n"},
+        // A real host would have trickled the head and bytes out during so long a scan.
+        {"SlowScanOfAHeldInfectedBodyStillGetsTheBlockPage",
+         {{"--include"}, Input::kFile, "QND-STANDIN-DELAY:300;" + InfectedBody(100000)},
+         kEnded,
+         "qnd-host: status 403, ",
+         "HTTP/1.1 403 Forbidden\r\n"},
         {"InfectedBodyFlowingEarlyIsAborted",
          {{}, Input::kFile, InfectedBody(kLargestHeld + 1)},
          kAborted,
