@@ -48,6 +48,7 @@ const char kCommandHelp[] =
 
 std::optional<CommandOptions> ParseCommandOptions(int argc, char** argv, std::string& error) {
     CommandOptions options;
+    options.sources = {QND_BUILT_COMPONENT, QND_BUILT_ENGINE, QND_BUILT_UPDATER};
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
         if (const auto flag = kFlags.find(name); flag != kFlags.end()) {

@@ -16,7 +16,7 @@ struct CommandOptions {
     bool verbose = false;
     bool keep = false;
     bool help = false;
-    InstallSources sources{QND_BUILT_COMPONENT, QND_BUILT_ENGINE, QND_BUILT_UPDATER};
+    InstallSources sources;  // the files of this build unless given
 };
 
 // Nothing when an argument is not understood; error then says which and why.
