@@ -41,6 +41,15 @@ std::optional<std::string> ReadBody(const CommandOptions& options, const Standar
     return body;
 }
 
+// False after saying why the bytes could not be written.
+bool WriteOutput(const StandardStreams& streams, const std::string& bytes) {
+    const int error = streams.WriteOutput(bytes);
+    if (error != 0) {
+        Fail(Failure("cannot write standard output", error));
+    }
+    return error == 0;
+}
+
 const char* ReasonPhrase(uint32_t status) {
     switch (status) {
         case 200:
@@ -90,8 +99,7 @@ int Run(const CommandOptions& options, const StandardStreams& streams) {
     if (!outcome) {
         return kFailed;
     }
-    if (const int error = streams.WriteOutput(Response(*outcome, options.include)); error != 0) {
-        Fail(Failure("cannot write standard output", error));
+    if (!WriteOutput(streams, Response(*outcome, options.include))) {
         return kFailed;
     }
     std::fprintf(stderr, "qnd-host: status %u, %zu body bytes%s\n", outcome->status,
@@ -117,11 +125,8 @@ int Main(int argc, char** argv) {
         return kFailed;
     }
     if (options->help) {
-        const int writeError = streams.WriteOutput(std::string(kCommandSynopsis) + kCommandHelp);
-        if (writeError != 0) {
-            Fail(Failure("cannot write standard output", writeError));
-        }
-        return writeError == 0 ? kEnded : kFailed;
+        return WriteOutput(streams, std::string(kCommandSynopsis) + kCommandHelp) ? kEnded
+                                                                                  : kFailed;
     }
     try {
         return Run(*options, streams);
