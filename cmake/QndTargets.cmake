@@ -24,7 +24,7 @@ function(qnd_folder_tests target)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     qnd_warnings(${target})
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # Compiles a string resource file (lines of "id<TAB>text", UTF-8, escapes \t \n \\) into a

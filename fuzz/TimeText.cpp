@@ -2,7 +2,9 @@
 // calendar operation and text form takes them without reading outside its tables.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "framework/util/Calendar.h"
 #include "framework/util/SystemTime.h"
@@ -13,10 +15,12 @@ namespace {
 using qnd::SystemTime;
 using qnd::fuzz::Check;
 
+// Zeros stand in for the bytes past the input's end.
 SystemTime TimeFrom(qnd::fuzz::FuzzInput& input) {
     std::array<uint8_t, 16> bytes{};
-    for (uint8_t& byte : bytes) {
-        byte = input.Byte();
+    const std::string_view piece = input.Bytes(bytes.size());
+    if (!piece.empty()) {
+        std::memcpy(bytes.data(), piece.data(), piece.size());
     }
     return SystemTime::FromBytes(bytes);
 }

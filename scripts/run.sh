@@ -2,7 +2,7 @@
 # Builds what is missing, then runs the system end to end: qnd-host installs the component with
 # the stand-in engine in a fresh folder and passes one HTTP response through its filter.
 #   scripts/run.sh --url http://example.test/file --type application/octet-stream < file
-# (qnd-host's own options: --body FILE, --include, --verbose, --keep)
+# (qnd-host --help lists its options)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$root/build"

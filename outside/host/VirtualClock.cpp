@@ -51,6 +51,19 @@ void VirtualClock::Advance(uint64_t milliseconds) {
     now_ = target;
 }
 
+bool VirtualClock::AdvanceToNextTimer() {
+    uint64_t wait = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        if (timers_.empty()) {
+            return false;
+        }
+        wait = timers_.begin()->first.first - now_;
+    }
+    Advance(wait);
+    return true;
+}
+
 size_t VirtualClock::PendingTimers() const {
     const std::lock_guard lock(mutex_);
     return timers_.size();

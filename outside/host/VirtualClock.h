@@ -33,6 +33,9 @@ class VirtualClock {
     // Moves time forward, stopping at each timer that falls due to run it with the clock at its
     // due time; a timer that an action schedules within the span also runs.
     void Advance(uint64_t milliseconds);
+    // Moves time to the first timer's due time and runs what falls due then; false, and time
+    // stands still, when no timer is pending.
+    bool AdvanceToNextTimer();
     size_t PendingTimers() const;
 
   private:

@@ -12,6 +12,7 @@ namespace qnd::test {
 namespace {
 
 struct ExpandCase {
+    const char* name;
     const char16_t* templateText;
     const char16_t* expected;
 };
@@ -29,14 +30,19 @@ TEST_P(ExpandTest, FillsPlaceholdersAndCopiesInvalidOnesThrough) {
               GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, ExpandTest,
-    ::testing::Values(ExpandCase{u"a${X}b", u"a1b"}, ExpandCase{u"a${Z}b", u"ab"},
-                      ExpandCase{u"${A B}", u"${A B}"}, ExpandCase{u"x${A", u"x${A"},
-                      ExpandCase{u"${}", u"empty"}, ExpandCase{u"$${X}", u"$1"},
-                      ExpandCase{u"${A$B}", u"${A$B}"}, ExpandCase{u"${A }", u"spaced"},
-                      ExpandCase{u"${Y}", u"${X}"}, ExpandCase{u"${X}${X}$", u"11$"},
-                      ExpandCase{u"", u""}));
+INSTANTIATE_TEST_SUITE_P(Templates, ExpandTest,
+                         ::testing::Values(ExpandCase{"Known", u"a${X}b", u"a1b"},
+                                           ExpandCase{"Unknown", u"a${Z}b", u"ab"},
+                                           ExpandCase{"SpaceInside", u"${A B}", u"${A B}"},
+                                           ExpandCase{"Unclosed", u"x${A", u"x${A"},
+                                           ExpandCase{"EmptyName", u"${}", u"empty"},
+                                           ExpandCase{"DollarBefore", u"$${X}", u"$1"},
+                                           ExpandCase{"DollarInside", u"${A$B}", u"${A$B}"},
+                                           ExpandCase{"TrailingSpace", u"${A }", u"spaced"},
+                                           ExpandCase{"ValueNotExpandedAgain", u"${Y}", u"${X}"},
+                                           ExpandCase{"TwiceThenLoneDollar", u"${X}${X}$", u"11$"},
+                                           ExpandCase{"EmptyTemplate", u"", u""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Placeholders, TextValuesAreEscapedForTheTemplateLanguageAndMarkupIsNot) {
     Placeholders values;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "console/QndSettingsDialog.h"
 #include "platform/ui/Button.h"
@@ -149,6 +150,8 @@ struct HelpCase {
     const char16_t* topic;
 };
 
+constexpr const char* kTabNames[] = {"Options", "Www", "Email", "Network"};
+
 class HelpTest : public SheetRunTest, public ::testing::WithParamInterface<HelpCase> {};
 
 TEST_P(HelpTest, F1ShowsThePagesTopicOfTheConsolesHelpSet) {
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, HelpTest,
                                            HelpCase{kWww, u"qnd_http.htm"},
                                            HelpCase{kEmail, u"qnd_smtp.htm"},
                                            HelpCase{kNetwork, u"qnd_network.htm"}),
-                         [](const auto& info) { return "Tab" + std::to_string(info.index); });
+                         [](const auto& info) { return std::string(kTabNames[info.param.tab]); });
 
 }  // namespace
 }  // namespace qnd::test

@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 constexpr size_t kChunk = 4096;
 constexpr uint64_t kDripfeedStep = 20;
 constexpr int kMaxClockSteps = 3000;
+// Larger bodies start to flow to the client before their end.
+constexpr size_t kLargestHeldBody = 204800;
 
 enum class Step {
     EarlyFlow,             // a piece sent while a large body arrives
@@ -77,7 +79,7 @@ class DeliveryFaults : public HttpFilterTest,
 
     const FaultCase& Case() const { return std::get<0>(GetParam()); }
     size_t Size() const { return std::get<1>(GetParam()); }
-    bool Large() const { return Size() > 204800; }
+    bool Large() const { return Size() > kLargestHeldBody; }
 
     std::string Body() const {
         const std::string marker = Case().step == Step::Dripfeed ? "QND-STANDIN-DELAY:60000;" : "";
@@ -197,9 +199,7 @@ class DeliveryFaults : public HttpFilterTest,
 TEST_P(DeliveryFaults, TheClientGetsTheWholeBodyOrAnAbortAfterAPartWithoutAGap) {
     StartProxy();
     const std::optional<HttpConnectionScript> script = Script();
-    if (!script) {
-        GTEST_SKIP() << "no such step at this size";
-    }
+    ASSERT_TRUE(script) << "no such step at this size";
     const std::string body = Body();
     const auto id = driver->Open(*script);
     HttpConnection& connection = driver->Connection(id);
@@ -242,30 +242,43 @@ TEST_P(DeliveryFaults, TheClientGetsTheWholeBodyOrAnAbortAfterAPartWithoutAGap) 
     EXPECT_TRUE(WaitUntil([&] { return ScansInFlight() == 0 && !SpoolFilesLeft(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FaultPoints, DeliveryFaults,
-    ::testing::Combine(
-        ::testing::Values(
-            FaultCase{"EarlyFlowFirst", Step::EarlyFlow, Which::First},
-            FaultCase{"EarlyFlowMiddle", Step::EarlyFlow, Which::Middle},
-            FaultCase{"EarlyFlowLast", Step::EarlyFlow, Which::Last},
-            FaultCase{"DripfeedFirst", Step::Dripfeed, Which::First},
-            FaultCase{"DripfeedMiddle", Step::Dripfeed, Which::Middle},
-            FaultCase{"DripfeedLast", Step::Dripfeed, Which::Last},
-            FaultCase{"ReleaseFirst", Step::Release, Which::First},
-            FaultCase{"ReleaseMiddle", Step::Release, Which::Middle},
-            FaultCase{"ReleaseLast", Step::Release, Which::Last}, FaultCase{"Head", Step::Head},
-            FaultCase{"BlockPageHeaders", Step::BlockPageHeaders},
-            FaultCase{"RefusedResult", Step::RefusedResult},
-            FaultCase{"SpoolWrite", Step::SpoolWrite},
-            FaultCase{"RaisedInFirstData", Step::RaisedInResponseData, Which::First},
-            FaultCase{"RaisedInMiddleData", Step::RaisedInResponseData, Which::Middle},
-            FaultCase{"RaisedAtEndOfBody", Step::RaisedInResponseData, Which::Last}),
-        ::testing::Values(size_t{100000}, size_t{600000})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" +
-               std::to_string(std::get<1>(info.param));
-    });
+constexpr FaultCase kFaultCases[] = {
+    {"EarlyFlowFirst", Step::EarlyFlow, Which::First},
+    {"EarlyFlowMiddle", Step::EarlyFlow, Which::Middle},
+    {"EarlyFlowLast", Step::EarlyFlow, Which::Last},
+    {"DripfeedFirst", Step::Dripfeed, Which::First},
+    {"DripfeedMiddle", Step::Dripfeed, Which::Middle},
+    {"DripfeedLast", Step::Dripfeed, Which::Last},
+    {"ReleaseFirst", Step::Release, Which::First},
+    {"ReleaseMiddle", Step::Release, Which::Middle},
+    {"ReleaseLast", Step::Release, Which::Last},
+    {"Head", Step::Head},
+    {"BlockPageHeaders", Step::BlockPageHeaders},
+    {"RefusedResult", Step::RefusedResult},
+    {"SpoolWrite", Step::SpoolWrite},
+    {"RaisedInFirstData", Step::RaisedInResponseData, Which::First},
+    {"RaisedInMiddleData", Step::RaisedInResponseData, Which::Middle},
+    {"RaisedAtEndOfBody", Step::RaisedInResponseData, Which::Last},
+};
+
+// Every case at both sizes, but the early flow only where the body is large enough to flow.
+std::vector<std::tuple<FaultCase, size_t>> FaultPointsAtSizes() {
+    std::vector<std::tuple<FaultCase, size_t>> points;
+    for (const FaultCase& faultCase : kFaultCases) {
+        for (const size_t size : {size_t{100000}, size_t{600000}}) {
+            if (faultCase.step != Step::EarlyFlow || size > kLargestHeldBody) {
+                points.emplace_back(faultCase, size);
+            }
+        }
+    }
+    return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultPoints, DeliveryFaults, ::testing::ValuesIn(FaultPointsAtSizes()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace qnd::test

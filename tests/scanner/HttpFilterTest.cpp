@@ -35,7 +35,11 @@ TEST_P(CleanBodies, ArriveByteExactInPiecesOfAtMost8192) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, CleanBodies,
-                         ::testing::Values(CleanCase{10000, false}, CleanCase{150000, true}));
+                         ::testing::Values(CleanCase{10000, false}, CleanCase{150000, true}),
+                         [](const auto& info) {
+                             return (info.param.spooledToFile ? "File" : "Memory") +
+                                    std::to_string(info.param.size);
+                         });
 
 TEST_F(HttpFilterTest, AnInfectedResponseBecomesTheBlockPageWithEscapedValues) {
     StartProxy();

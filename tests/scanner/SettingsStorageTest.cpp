@@ -285,7 +285,11 @@ TEST_P(ScanThreadCap, StoredScanThreadsAreCappedAt32) {
 INSTANTIATE_TEST_SUITE_P(Values, ScanThreadCap,
                          ::testing::Values(ThreadCapCase{100, 32}, ThreadCapCase{0, 0},
                                            ThreadCapCase{4294967295u, 32}, ThreadCapCase{32, 32},
-                                           ThreadCapCase{33, 32}, ThreadCapCase{5, 5}));
+                                           ThreadCapCase{33, 32}, ThreadCapCase{5, 5}),
+                         [](const auto& info) {
+                             return "Stored" + std::to_string(info.param.stored) + "Loaded" +
+                                    std::to_string(info.param.loaded);
+                         });
 
 TEST_F(SettingsStorage, StoredResultActionLoadsUnderItsCode) {
     const std::u16string suspicious = std::u16string(kActions) + u"\\00000003";

@@ -480,7 +480,8 @@ TEST_P(StopDuringScanStarts, EveryMessageIsAcceptedByItsScanOrRefusedForNow) {
     EXPECT_FALSE(IsLoaded(EnginePath()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Repeated, StopDuringScanStarts, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Repeated, StopDuringScanStarts, ::testing::Range(0, 4),
+                         [](const auto& info) { return "Run" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace qnd::test

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -10,29 +12,41 @@
 
 namespace qnd {
 namespace fs = std::filesystem;
+namespace {
 
-InstalledFolder::InstalledFolder(const InstallSources& sources) {
-    std::string pattern = (fs::temp_directory_path() / "qnd-host-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a folder in " + fs::temp_directory_path().string());
+std::string NotInstallableReason(const fs::path& source, const std::error_code& error) {
+    if (error) {
+        return error.message();
     }
-    root_ = pattern;
-    fs::create_directories(root_ / "Bin");
-    fs::create_directories(root_ / "Bases");
-    fs::copy_file(sources.component, Component());
-    fs::copy_file(sources.engine, root_ / "Bin" / "qnde8.so");
-    fs::copy_file(sources.updater, root_ / "Bin" / "Marnikit.so");
-    std::ofstream(root_ / "Bases" / kStandInSignatureFileName, std::ios::binary)
-        << "QND-STANDIN-BASES\ncount 1000\ndate 2024-05-06 07:08:09\n";
-    // The protected settings' key stays inside the folder.
-    setenv("QND_PROTECTION_KEY_FILE", (root_ / "protection.key").c_str(), 1);
+    return std::strerror(fs::is_directory(source) ? EISDIR : EINVAL);
 }
 
-InstalledFolder::~InstalledFolder() {
-    if (!keep_) {
-        std::error_code error;
-        fs::remove_all(root_, error);
+void Install(const char* what, const fs::path& source, const fs::path& target) {
+    std::error_code error;
+    if (fs::is_regular_file(source, error) && fs::copy_file(source, target, error)) {
+        return;
     }
+    throw std::runtime_error("cannot install " + std::string(what) + " " + source.string() + ": " +
+                             NotInstallableReason(source, error));
+}
+
+}  // namespace
+
+InstalledFolder::InstalledFolder(const InstallSources& sources) : folder_("qnd-host-") {
+    fs::create_directories(Root() / "Bin");
+    fs::create_directories(Root() / "Bases");
+    Install("the component", sources.component, Component());
+    Install("the engine", sources.engine, Engine());
+    Install("the updater", sources.updater, Updater());
+    const fs::path bases = Root() / "Bases" / kStandInSignatureFileName;
+    std::ofstream out(bases, std::ios::binary);
+    out << "QND-STANDIN-BASES\ncount 1000\ndate 2024-05-06 07:08:09\n";
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write the signature bases in " + bases.string());
+    }
+    // The protected settings' key stays inside the folder.
+    setenv("QND_PROTECTION_KEY_FILE", (Root() / "protection.key").c_str(), 1);
 }
 
 }  // namespace qnd

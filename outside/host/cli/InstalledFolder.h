@@ -1,9 +1,12 @@
-// A fresh folder laid out as the component is installed: the component, the engine and the
-// updater in Bin, and valid signature bases; removed again with the object.
+// A fresh temporary folder laid out as the component is installed: the component, the engine and
+// the updater in Bin, and valid signature bases; removed again with the object, and by a
+// construction that fails half-way.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "outside/host/cli/TemporaryFolder.h"
 
 namespace qnd {
 
@@ -15,20 +18,18 @@ struct InstallSources {
 
 class InstalledFolder {
   public:
-    // Throws std::runtime_error when the folder cannot be made.
+    // Throws std::runtime_error, naming the file and the reason, when a step fails.
     explicit InstalledFolder(const InstallSources& sources);
-    ~InstalledFolder();
-    InstalledFolder(const InstalledFolder&) = delete;
-    InstalledFolder& operator=(const InstalledFolder&) = delete;
 
-    const std::filesystem::path& Root() const { return root_; }
-    std::filesystem::path Component() const { return root_ / "QndEng.so"; }
+    const std::filesystem::path& Root() const { return folder_.Path(); }
+    std::filesystem::path Component() const { return Root() / "QndEng.so"; }
+    std::filesystem::path Engine() const { return Root() / "Bin" / "qnde8.so"; }
+    std::filesystem::path Updater() const { return Root() / "Bin" / "Marnikit.so"; }
     // Left on the disk for a look afterwards.
-    void Keep() { keep_ = true; }
+    void Keep() { folder_.Keep(); }
 
   private:
-    std::filesystem::path root_;
-    bool keep_ = false;
+    TemporaryFolder folder_;
 };
 
 }  // namespace qnd

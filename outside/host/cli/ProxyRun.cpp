@@ -1,10 +1,13 @@
 #include "outside/host/cli/ProxyRun.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 #include "framework/util/TextConversion.h"
+#include "outside/engine/StandInEngine.h"
 #include "outside/host/DataConsumerFake.h"
 #include "outside/host/FakeHost.h"
 #include "outside/host/HTTPFilterHostFake.h"
@@ -22,8 +25,63 @@ namespace qnd {
 namespace {
 
 constexpr auto kRunLimit = std::chrono::seconds(60);
-constexpr uint64_t kClockStepMilliseconds = 20;
 constexpr auto kPollStep = std::chrono::milliseconds(5);
+constexpr auto kCloseLimit = std::chrono::seconds(10);
+
+// The stand-in engine's count of running scans, read from the library the component loaded; 0
+// when the component loaded none or another engine.
+class EngineScans {
+  public:
+    explicit EngineScans(const std::filesystem::path& library)
+        : library_(dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        if (library_ != nullptr) {
+            count_ = reinterpret_cast<decltype(&StandInEngine_ScansInFlight)>(
+                dlsym(library_, "StandInEngine_ScansInFlight"));
+        }
+    }
+    ~EngineScans() {
+        if (library_ != nullptr) {
+            dlclose(library_);  // drops only the reference taken here
+        }
+    }
+    EngineScans(const EngineScans&) = delete;
+    EngineScans& operator=(const EngineScans&) = delete;
+
+    uint32_t Running() const { return count_ != nullptr ? count_() : 0; }
+
+  private:
+    void* library_;
+    decltype(&StandInEngine_ScansInFlight) count_ = nullptr;
+};
+
+enum class RunEnd { kClosed, kStalled, kStopped };
+
+// A scan starts only on the connection's thread, and its result is queued there before the scan
+// stops counting as running: so an idle connection and then no running scan mean that nothing
+// will happen before the next timer.
+bool NothingLeftToDo(HttpFilterDriver& driver, HttpFilterDriver::ConnectionId id,
+                     const EngineScans& scans) {
+    return driver.WaitIdle(id, std::chrono::milliseconds(0)) && scans.Running() == 0;
+}
+
+RunEnd RunConnection(HttpFilterDriver& driver, HttpFilterDriver::ConnectionId id,
+                     const EngineScans& scans, const std::function<bool()>& stop) {
+    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+    for (;;) {
+        const bool quiet = NothingLeftToDo(driver, id, scans);
+        if (driver.WaitClosed(id, std::chrono::milliseconds(0))) {
+            return RunEnd::kClosed;
+        }
+        if (stop() || std::chrono::steady_clock::now() > deadline) {
+            return RunEnd::kStopped;
+        }
+        if (!quiet) {
+            driver.WaitClosed(id, kPollStep);
+        } else if (!driver.Clock().AdvanceToNextTimer()) {
+            return RunEnd::kStalled;
+        }
+    }
+}
 
 HttpExchange ExchangeOf(const ProxyRequest& request) {
     HttpExchange exchange;
@@ -60,7 +118,8 @@ void PrintLog(const LoggingFake& logging) {
 
 }  // namespace
 
-ProxyOutcome RunProxy(const std::filesystem::path& component, const ProxyRequest& request) {
+ProxyOutcome RunProxy(const InstalledFolder& folder, const ProxyRequest& request,
+                      const std::function<bool()>& stop) {
     FakeHost host;
     host.SetFaultHandler(
         [](const std::string& fault) { std::fprintf(stderr, "host fault: %s\n", fault.c_str()); });
@@ -74,8 +133,8 @@ ProxyOutcome RunProxy(const std::filesystem::path& component, const ProxyRequest
     UdbFake udb;
     SchemaFake schema;
     HTTPFilterHostFake http;
-    if (host.Load(component.string()) != 0) {
-        throw std::runtime_error("the component did not load: " + component.string());
+    if (host.Load(folder.Component().string()) != 0) {
+        throw std::runtime_error("the component did not load: " + folder.Component().string());
     }
     for (FakeInterface* offered : std::initializer_list<FakeInterface*>{
              &store, &logging, &scheduler, &statistics, &notification, &communications,
@@ -89,16 +148,17 @@ ProxyOutcome RunProxy(const std::filesystem::path& component, const ProxyRequest
     }
     ProxyOutcome outcome;
     {
+        const EngineScans scans(folder.Engine());
         HttpFilterDriver driver(http);
         const auto id = driver.Open(ExchangeOf(request));
-        // The dripfeed runs on the host's clock, so the clock moves while the scan runs.
-        const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-        bool finished = false;
-        while (!(finished = driver.WaitClosed(id, kPollStep)) &&
-               std::chrono::steady_clock::now() < deadline) {
-            driver.Advance(kClockStepMilliseconds);
+        const RunEnd end = RunConnection(driver, id, scans, stop);
+        if (end != RunEnd::kClosed) {
+            // The client goes: the close cancels a running scan and drops the spooled body.
+            driver.Disconnect(id);
+            driver.WaitClosed(id, kCloseLimit);
         }
-        outcome = OutcomeOf(driver.Transcript(id), finished);
+        outcome = OutcomeOf(driver.Transcript(id), end == RunEnd::kClosed);
+        outcome.stalled = end == RunEnd::kStalled;
     }
     host.Stop();
     if (request.verbose) {

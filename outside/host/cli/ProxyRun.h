@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "outside/host/HttpTranscript.h"
+#include "outside/host/cli/InstalledFolder.h"
 
 namespace qnd {
 
@@ -21,14 +22,20 @@ struct ProxyRequest {
 
 struct ProxyOutcome {
     bool finished = false;  // the connection closed in time
+    bool stalled = false;   // nothing was left to do, yet the response had not ended
     bool aborted = false;
     uint32_t status = 0;  // of the response head; 0 when none went out
     HeaderList headers;
     std::string body;
 };
 
-// Loads the component from its installed path, starts it and passes the response through.
-// Throws std::runtime_error when the component does not load or register its filter.
-ProxyOutcome RunProxy(const std::filesystem::path& component, const ProxyRequest& request);
+// Loads the installed component, starts it and passes the response through. The host's clock
+// moves on only when the component has nothing left to do: no callback of the connection queued
+// or running and no scan running. So a scan always reports before the next timer falls due, and
+// the same response gets the same answer however busy the machine is. When stop() turns true the
+// client goes away. Throws std::runtime_error when the component does not load or register its
+// filter.
+ProxyOutcome RunProxy(const InstalledFolder& folder, const ProxyRequest& request,
+                      const std::function<bool()>& stop);
 
 }  // namespace qnd

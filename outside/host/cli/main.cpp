@@ -1,24 +1,18 @@
 // qnd-host: installs the component with the stand-in engine in a fresh folder, starts it on the
 // stand-in host and passes one HTTP response through its filter. The body comes from a file or
-// standard input; what the client receives goes to standard output.
-//
-//   qnd-host --url URL --type CONTENT-TYPE [--body FILE] [--include] [--verbose] [--keep]
-//
-// --include puts the status line and response headers before the body; --verbose writes the
-// component's log to standard error; --keep leaves the folder. Exit status: 0 when the response
-// ended, 2 when the connection was aborted, 1 on any error.
+// standard input; what the client receives goes to standard output. --help says how.
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "framework/util/TextConversion.h"
+#include "outside/host/cli/CommandOptions.h"
 #include "outside/host/cli/InstalledFolder.h"
+#include "outside/host/cli/Interruption.h"
 #include "outside/host/cli/ProxyRun.h"
+#include "outside/host/cli/StandardStreams.h"
 
 namespace qnd {
 namespace {
@@ -27,115 +21,129 @@ constexpr int kEnded = 0;
 constexpr int kFailed = 1;
 constexpr int kAborted = 2;
 
-struct Options {
-    std::string url = "http://www.example.test/file";
-    std::string contentType = "application/octet-stream";
-    std::optional<std::string> bodyFile;
-    bool include = false;
-    bool verbose = false;
-    bool keep = false;
-    InstallSources sources{QND_BUILT_COMPONENT, QND_BUILT_ENGINE, QND_BUILT_UPDATER};
-};
-
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: qnd-host [--url URL] [--type CONTENT-TYPE] [--body FILE] [--include]\n"
-                 "                [--verbose] [--keep] [--component PATH] [--engine PATH]\n"
-                 "                [--updater PATH]\n");
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "qnd-host: %s\n", message.c_str());
 }
 
-// Nothing when the arguments are not understood.
-std::optional<Options> ParseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (name == "--include") {
-            options.include = true;
-        } else if (name == "--verbose") {
-            options.verbose = true;
-        } else if (name == "--keep") {
-            options.keep = true;
-        } else if (!hasValue) {
-            return std::nullopt;
-        } else if (name == "--url") {
-            options.url = argv[++i];
-        } else if (name == "--type") {
-            options.contentType = argv[++i];
-        } else if (name == "--body") {
-            options.bodyFile = argv[++i];
-        } else if (name == "--component") {
-            options.sources.component = argv[++i];
-        } else if (name == "--engine") {
-            options.sources.engine = argv[++i];
-        } else if (name == "--updater") {
-            options.sources.updater = argv[++i];
-        } else {
-            return std::nullopt;
-        }
-    }
-    return options;
+std::string Failure(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
 }
 
-std::optional<std::string> ReadBody(const Options& options) {
-    if (!options.bodyFile) {
-        std::cin >> std::noskipws;
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    }
-    std::ifstream file(*options.bodyFile, std::ios::binary);
-    if (!file) {
+// The body, or nothing after saying why it cannot be read.
+std::optional<std::string> ReadBody(const CommandOptions& options, const StandardStreams& streams) {
+    std::string body;
+    const int error =
+        options.bodyFile ? ReadWholeFile(*options.bodyFile, body) : streams.ReadInput(body);
+    if (error != 0) {
+        Fail(Failure("cannot read " + options.bodyFile.value_or("standard input"), error));
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return body;
 }
 
-void Print(const ProxyOutcome& outcome, bool include) {
-    if (include && outcome.status != 0) {
-        std::string head = "HTTP/1.1 " + std::to_string(outcome.status) + "\r\n";
-        head += WideToUtf8(outcome.headers.Build());
-        std::fwrite(head.data(), 1, head.size(), stdout);
+// False after saying why the bytes could not be written.
+bool WriteOutput(const StandardStreams& streams, const std::string& bytes) {
+    const int error = streams.WriteOutput(bytes);
+    if (error != 0) {
+        Fail(Failure("cannot write standard output", error));
     }
-    std::fwrite(outcome.body.data(), 1, outcome.body.size(), stdout);
-    std::fflush(stdout);
+    return error == 0;
 }
 
-int Run(const Options& options) {
-    const std::optional<std::string> body = ReadBody(options);
-    if (!body) {
-        std::fprintf(stderr, "qnd-host: cannot read %s\n", options.bodyFile->c_str());
-        return kFailed;
+const char* ReasonPhrase(uint32_t status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 403:
+            return "Forbidden";
+        default:
+            return "";
     }
+}
+
+std::string Response(const ProxyOutcome& outcome, bool include) {
+    if (!include || outcome.status == 0) {
+        return outcome.body;
+    }
+    return "HTTP/1.1 " + std::to_string(outcome.status) + " " + ReasonPhrase(outcome.status) +
+           "\r\n" + WideToUtf8(outcome.headers.Build()) + outcome.body;
+}
+
+// Nothing when the run failed or was interrupted; the installed folder is gone either way.
+std::optional<ProxyOutcome> Pass(const CommandOptions& options, std::string body) {
+    const interruption::CleanupScope scope;
     InstalledFolder folder(options.sources);
     if (options.keep) {
         folder.Keep();
         std::fprintf(stderr, "qnd-host: installed in %s\n", folder.Root().c_str());
     }
-    const ProxyOutcome outcome = RunProxy(
-        folder.Component(),
-        {Utf8ToWide(options.url), Utf8ToWide(options.contentType), *body, 16384, options.verbose});
-    Print(outcome, options.include);
-    std::fprintf(stderr, "qnd-host: status %u, %zu body bytes%s\n", outcome.status,
-                 outcome.body.size(), outcome.aborted ? ", connection aborted" : "");
-    if (!outcome.finished) {
-        std::fprintf(stderr, "qnd-host: the connection did not close in time\n");
+    if (interruption::Received() != 0) {
+        return std::nullopt;
+    }
+    ProxyOutcome outcome = RunProxy(folder,
+                                    {Utf8ToWide(options.url), Utf8ToWide(options.contentType),
+                                     std::move(body), 16384, options.verbose},
+                                    [] { return interruption::Received() != 0; });
+    if (interruption::Received() != 0) {
+        return std::nullopt;
+    }
+    return outcome;
+}
+
+int Run(const CommandOptions& options, const StandardStreams& streams) {
+    std::optional<std::string> body = ReadBody(options, streams);
+    if (!body) {
         return kFailed;
     }
-    return outcome.aborted ? kAborted : kEnded;
+    const std::optional<ProxyOutcome> outcome = Pass(options, std::move(*body));
+    if (!outcome) {
+        return kFailed;
+    }
+    if (!WriteOutput(streams, Response(*outcome, options.include))) {
+        return kFailed;
+    }
+    std::fprintf(stderr, "qnd-host: status %u, %zu body bytes%s\n", outcome->status,
+                 outcome->body.size(), outcome->aborted ? ", connection aborted" : "");
+    if (outcome->stalled) {
+        Fail("the response never ended: the component had nothing left to do");
+        return kFailed;
+    }
+    if (!outcome->finished) {
+        Fail("the connection did not close in time");
+        return kFailed;
+    }
+    return outcome->aborted ? kAborted : kEnded;
+}
+
+int Main(int argc, char** argv) {
+    const StandardStreams streams;
+    std::string error;
+    const std::optional<CommandOptions> options = ParseCommandOptions(argc, argv, error);
+    if (!options) {
+        Fail(error);
+        std::fputs(kCommandSynopsis, stderr);
+        return kFailed;
+    }
+    if (options->help) {
+        return WriteOutput(streams, std::string(kCommandSynopsis) + kCommandHelp) ? kEnded
+                                                                                  : kFailed;
+    }
+    try {
+        return Run(*options, streams);
+    } catch (const std::exception& failure) {
+        Fail(failure.what());
+        return kFailed;
+    }
 }
 
 }  // namespace
 }  // namespace qnd
 
 int main(int argc, char** argv) {
-    const std::optional<qnd::Options> options = qnd::ParseOptions(argc, argv);
-    if (!options) {
-        qnd::Usage();
-        return qnd::kFailed;
+    qnd::interruption::Watch();
+    const int status = qnd::Main(argc, argv);
+    if (const int signal = qnd::interruption::Received(); signal != 0) {
+        qnd::interruption::EndBy(signal);
     }
-    try {
-        return qnd::Run(*options);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "qnd-host: %s\n", error.what());
-        return qnd::kFailed;
-    }
+    return status;
 }

@@ -285,7 +285,11 @@ TEST_P(SpoolBufferBlocks, ReadsInterleavedWithWritesGetTheBodyInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(PieceSizes, SpoolBufferBlocks,
                          ::testing::Values(PieceCase{1000, 7}, PieceCase{16384, 8192},
-                                           PieceCase{70000, 8192}, PieceCase{8192, 100000}));
+                                           PieceCase{70000, 8192}, PieceCase{8192, 100000}),
+                         [](const auto& info) {
+                             return "Write" + std::to_string(info.param.writePiece) + "Read" +
+                                    std::to_string(info.param.readPiece);
+                         });
 
 // The file gets whole blocks however small the writes; closing the write handle puts the rest
 // in, so a reader of the file by its name sees the whole body.

@@ -166,6 +166,25 @@ TEST_F(HttpFilterDriverTest, TimersRunOnlyAsTheVirtualClockMovesAndReadItsTickCo
     ExpectCallsOnTheirExecutors();
 }
 
+TEST_F(HttpFilterDriverTest, TheClockJumpsToTheNextTimerOnlyAndStandsStillWhenNoneIsLeft) {
+    Use(Mode::kDripfeed);
+    const uint64_t start = driver->Clock().Now();
+    const auto id = driver->Open(Exchange({std::string(25, 'd')}));
+    ASSERT_TRUE(driver->WaitIdle(id));
+    const HttpTranscript& transcript = driver->Transcript(id);
+
+    ASSERT_TRUE(driver->Clock().AdvanceToNextTimer());
+    EXPECT_EQ(driver->Clock().Now(), start + 20);
+    EXPECT_EQ(transcript.PieceSizes(), (std::vector<size_t>{10}));
+    for (int jump = 0; jump < 10 && driver->Clock().AdvanceToNextTimer(); ++jump) {
+    }
+    ASSERT_TRUE(driver->WaitClosed(id));
+    EXPECT_EQ(transcript.PieceSizes(), (std::vector<size_t>{10, 10, 5}));
+    EXPECT_EQ(driver->Clock().Now(), start + 80);
+    EXPECT_FALSE(driver->Clock().AdvanceToNextTimer());
+    EXPECT_EQ(driver->Clock().Now(), start + 80);
+}
+
 TEST_F(HttpFilterDriverTest, ATimerStillPendingWhenTheClientGoesIsDropped) {
     Use(Mode::kDripfeed);
     const auto id = driver->Open(Exchange({std::string(50, 'd')}));

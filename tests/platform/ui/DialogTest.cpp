@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -120,6 +121,7 @@ TEST_F(DialogTest, AMaskedFieldShowsStarsOnly) {
 }
 
 struct BadNumberCase {
+    const char* name;
     std::u16string text;
     std::u16string prompt;
 };
@@ -136,12 +138,13 @@ TEST_P(BadNumberTest, SavingRefusesWithThePromptAndKeepsTheDialogOpen) {
     EXPECT_EQ(shown[0].text, GetParam().prompt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, BadNumberTest,
-                         ::testing::Values(BadNumberCase{u"", kPromptWholeNumber},
-                                           BadNumberCase{u"4294967296", kPromptWholeNumber},
-                                           BadNumberCase{u"0", NumberRangePrompt(1, 65535)},
-                                           BadNumberCase{u"65536", NumberRangePrompt(1, 65535)}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BadNumberTest,
+    ::testing::Values(BadNumberCase{"Empty", u"", kPromptWholeNumber},
+                      BadNumberCase{"PastWholeNumbers", u"4294967296", kPromptWholeNumber},
+                      BadNumberCase{"BelowRange", u"0", NumberRangePrompt(1, 65535)},
+                      BadNumberCase{"AboveRange", u"65536", NumberRangePrompt(1, 65535)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, ASortedListKeepsItsOrderAndItsSelection) {
     dialog.Create();
