@@ -51,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     proxy.driver.emplace(proxy.httpHost);
     const auto id = proxy.driver->Open(ExchangeFrom(input));
     Check(proxy.driver->WaitClosed(id), "the connection ends");
+    proxy.component.ClearRecords();
     return 0;
 }

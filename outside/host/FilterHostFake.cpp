@@ -22,6 +22,12 @@ std::vector<FilterHostFake::PropertyWrite> FilterHostFake::Writes() const {
     return writes_;
 }
 
+void FilterHostFake::ClearRecords() {
+    const std::lock_guard lock(mutex_);
+    writes_.clear();
+    writes_.shrink_to_fit();
+}
+
 void FilterHostFake::PresetProperty(void* connection, uint32_t id, const std::u16string& name,
                                     Value value) {
     const std::lock_guard lock(mutex_);

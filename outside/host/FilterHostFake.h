@@ -37,6 +37,8 @@ class FilterHostFake : public FakeInterface {
 
     std::vector<Registration> Registrations() const;
     std::vector<PropertyWrite> Writes() const;
+    // The writes; preset properties and registrations stay.
+    void ClearRecords() override;
     // What a read of the property on that connection finds; a name compares in any letter case.
     void PresetProperty(void* connection, uint32_t id, const std::u16string& name, Value value);
 

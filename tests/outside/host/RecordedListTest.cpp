@@ -49,5 +49,47 @@ TEST(RecordedListTest, AddsOrderedAcrossThreadsStayInThatOrder) {
     EXPECT_EQ(other.All(), (std::vector<int>{20, 30}));
 }
 
+// A thread that added before a clear adds to the list again after it, through its cached part.
+TEST(RecordedListTest, ClearForgetsEveryThreadsItemsAndKeepsLaterAdds) {
+    RecordedList<int> list;
+    std::thread([&] { list.Add(1); }).join();
+    list.Add(2);
+    list.Clear();
+    std::thread([&] { list.Add(3); }).join();
+    list.Add(4);
+    EXPECT_EQ(list.All(), (std::vector<int>{3, 4}));
+}
+
+// Clears while threads add: what stays of each thread's adds is its last ones, in order.
+TEST(RecordedListTest, ClearsWhileThreadsAddLeaveEachThreadsLastAdds) {
+    constexpr int kThreads = 4;
+    constexpr int kAdds = 5000;
+    RecordedList<std::pair<int, int>> list;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&list, thread] {
+            for (int add = 0; add < kAdds; ++add) {
+                list.Add({thread, add});
+            }
+        });
+    }
+    for (int clear = 0; clear < 200; ++clear) {
+        list.Clear();
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<int> last(kThreads, -1);
+    for (const auto& [thread, add] : list.All()) {
+        if (last[thread] >= 0) {
+            EXPECT_EQ(add, last[thread] + 1);
+        }
+        last[thread] = add;
+    }
+    for (int thread = 0; thread < kThreads; ++thread) {
+        EXPECT_TRUE(last[thread] == -1 || last[thread] == kAdds - 1);
+    }
+}
+
 }  // namespace
 }  // namespace qnd
