@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,20 @@ namespace qnd::fuzz {
 
 class InstalledComponent {
   public:
+    // What the settings store holds before the component loads its settings.
+    using StorePreset = std::function<void(SettingsStoreFake& store)>;
+
     template <typename... Interfaces>
     explicit InstalledComponent(Interfaces&... filterHost)
+        : InstalledComponent(StorePreset(), filterHost...) {}
+
+    template <typename... Interfaces>
+    InstalledComponent(const StorePreset& preset, Interfaces&... filterHost)
         : fakes_{&store,          &logging,     &scheduler, &statistics,   &notification,
                  &communications, &permissions, &udb,       &filterHost...} {
+        if (preset) {
+            preset(store);
+        }
         namespace fs = std::filesystem;
         const fs::path& root = folder_.Path();
         ::setenv("QND_PROTECTION_KEY_FILE", (root / "protection.key").c_str(), 1);

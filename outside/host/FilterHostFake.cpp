@@ -34,6 +34,13 @@ void FilterHostFake::PresetProperty(void* connection, uint32_t id, const std::u1
     properties_[KeyOf(connection, id, name.c_str())] = std::move(value);
 }
 
+void FilterHostFake::ForgetProperties(void* connection) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(properties_, [connection](const auto& property) {
+        return std::get<0>(property.first) == connection;
+    });
+}
+
 int32_t FilterHostFake::Register(int32_t priority, const char16_t* name,
                                  const char16_t* description, const void* descriptor) {
     Record("Register", {TextOf(name), TextOf(description)});
