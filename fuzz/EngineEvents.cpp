@@ -79,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (choice & (1 << text)) {
                 texts.push_back(qnd::Utf8ToWide(input.ShortPiece()));
                 texts.back() = texts.back().substr(0, texts.back().find(u'\0'));
-                parameters[text] = reinterpret_cast<qnd::EngineEventParameter>(texts.back().c_str());
+                parameters[text] =
+                    reinterpret_cast<qnd::EngineEventParameter>(texts.back().c_str());
             }
         }
         logging.ClearRecords();
         const bool forNoScan = choice & 1;
-        const uint32_t answer = qnd::HandleEngineEvent(plugin, code, parameters,
-                                                       forNoScan ? &threats : engineContext,
-                                                       qnd::RouteScanEvent);
+        const uint32_t answer = qnd::HandleEngineEvent(
+            plugin, code, parameters, forNoScan ? &threats : engineContext, qnd::RouteScanEvent);
         const bool scanEvent = code < qnd::kEngineScanEventLimit;
         if (forNoScan || !scanEvent) {
             Check(!scanEvent || answer == 0, "an event for no scan is answered 0");

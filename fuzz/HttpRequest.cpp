@@ -4,19 +4,14 @@
 // the response as it is and keeps its request; any other has only "Range" removed; progress
 // reports go only to a client whose connection header asks for them.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/host/FilterProperties.h"
 #include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/InstalledComponent.h"
+#include "fuzz/HttpProxy.h"
 #include "outside/engine/StandInEngine.h"
-#include "outside/host/EventManagementFake.h"
-#include "outside/host/HTTPFilterHostFake.h"
-#include "outside/host/HttpFilterDriver.h"
-#include "outside/host/SchemaFake.h"
 #include "platform/WideChar.h"
 
 namespace {
@@ -34,16 +29,6 @@ void ListSitesAndTypes(qnd::SettingsStoreFake& store) {
     store.PutDword(kHttp, u"ScanIgnoreTypesInList", 1);
     store.PutString(kHttp, u"ScanIgnoreTypesList", u"Types");
 }
-
-struct Proxy {
-    qnd::HTTPFilterHostFake httpHost;
-    qnd::SchemaFake schema;
-    qnd::EventManagementFake events;
-    qnd::fuzz::InstalledComponent component{
-        qnd::fuzz::InstalledComponent::StorePreset(ListSitesAndTypes), httpHost, schema, events};
-    // Renewed for every input, so that ended connections and their transcripts do not pile up.
-    std::optional<qnd::HttpFilterDriver> driver;
-};
 
 std::vector<std::u16string> List(qnd::fuzz::FuzzInput& input) {
     std::vector<std::u16string> items;
@@ -80,7 +65,7 @@ bool AsksForProgress(const qnd::HeaderList& headers) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
-    static Proxy proxy;
+    static qnd::fuzz::HttpProxy proxy(ListSitesAndTypes);
     qnd::fuzz::FuzzInput input(data, size);
     const uint8_t choice = input.Byte();
     const std::vector<std::u16string> sites = List(input);
@@ -112,11 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string site = *exchange.site;
     script.exchanges.push_back(std::move(exchange));
 
-    proxy.driver.reset();
-    proxy.driver.emplace(proxy.httpHost);
-    const auto id = proxy.driver->Open(std::move(script));
-    Check(proxy.driver->WaitClosed(id), "the connection ends");
-    const qnd::HttpTranscript& transcript = proxy.driver->Transcript(id);
+    qnd::HttpFilterDriver& driver = proxy.NewDriver();
+    const auto id = driver.Open(std::move(script));
+    Check(driver.WaitClosed(id), "the connection ends");
+    const qnd::HttpTranscript& transcript = driver.Transcript(id);
     const auto changes = transcript.RequestChanges();
     if (noUrl || noSite) {
         Check(transcript.Count(Kind::kAbort) == 1, "a missing URL or server name aborts");

@@ -1,5 +1,6 @@
 // For the SMTP targets: the installed component with the SMTP filter host and the SMTP queue host
-// it needs for mail (and the schema and events that scan results are raised through), started.
+// it needs for mail (and the schema and events that scan results are raised through), started,
+// and a folder for the message files.
 #pragma once
 
 #include "fuzz/InstalledComponent.h"
@@ -16,6 +17,7 @@ struct MailHosts {
     SchemaFake schema;
     EventManagementFake events;
     InstalledComponent component{smtpHost, queueHost, schema, events};
+    ScratchFolder messages;
 };
 
 }  // namespace qnd::fuzz

@@ -9,13 +9,9 @@
 #include "framework/host/FilterProperties.h"
 #include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/InstalledComponent.h"
+#include "fuzz/HttpProxy.h"
 #include "outside/engine/StandInEngine.h"
-#include "outside/host/EventManagementFake.h"
-#include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpConnection.h"
-#include "outside/host/HttpFilterDriver.h"
-#include "outside/host/SchemaFake.h"
 
 namespace {
 
@@ -23,15 +19,6 @@ using qnd::fuzz::Check;
 using Kind = qnd::ClientEvent::Kind;
 
 constexpr const char16_t* kMembers[] = {u"Action", u"Result", u"ResponseContent"};
-
-struct Proxy {
-    qnd::HTTPFilterHostFake httpHost;
-    qnd::SchemaFake schema;
-    qnd::EventManagementFake events;
-    qnd::fuzz::InstalledComponent component{httpHost, schema, events};
-    // Renewed for every input, so that ended connections and their transcripts do not pile up.
-    std::optional<qnd::HttpFilterDriver> driver;
-};
 
 qnd::Value ValueFrom(qnd::fuzz::FuzzInput& input) {
     switch (input.Byte() % 4) {
@@ -50,7 +37,7 @@ qnd::Value ValueFrom(qnd::fuzz::FuzzInput& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
-    static Proxy proxy;
+    static qnd::fuzz::HttpProxy proxy;
     qnd::fuzz::FuzzInput input(data, size);
     // Blocked unless the script changes it.
     std::optional<qnd::Value> action;
@@ -76,15 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     exchange.url = u"http://www.example.test/file.bin";
     exchange.responseBody = {qnd::EicarTestString()};
     script.exchanges.push_back(std::move(exchange));
-    proxy.driver.reset();
-    proxy.driver.emplace(proxy.httpHost);
-    const auto id = proxy.driver->Open(std::move(script));
-    Check(proxy.driver->WaitClosed(id), "the connection ends");
+    qnd::HttpFilterDriver& driver = proxy.NewDriver();
+    const auto id = driver.Open(std::move(script));
+    Check(driver.WaitClosed(id), "the connection ends");
     proxy.events.HandleRaises({});
     Check(action.has_value(), "an infected response raises the event");
     const bool allowed = *action == qnd::Value::Double(1);
     const bool blocked = *action == qnd::Value::Double(0);
-    const std::string body = proxy.driver->Transcript(id).Body();
+    const std::string body = driver.Transcript(id).Body();
     Check(!allowed || body == qnd::EicarTestString(), "an allowed body reaches the client whole");
     Check(!blocked || body.find(qnd::EicarTestString()) == std::string::npos,
           "a blocked body never reaches the client");

@@ -16,8 +16,8 @@
 
 namespace {
 
-using qnd::fuzz::Check;
 using qnd::SettingKey;
+using qnd::fuzz::Check;
 
 // The component's own, so that each input starts from a fresh one.
 struct Plugin : qnd::ScanPlugin {};
@@ -91,7 +91,8 @@ void Change(Store& store, qnd::fuzz::FuzzInput& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const qnd::fuzz::ScratchFolder keys;
-    static const bool keyFile = (qnd::SetProtectionKeyFile((keys.Path() / "protection.key").string()), true);
+    static const bool keyFile =
+        (qnd::SetProtectionKeyFile((keys.Path() / "protection.key").string()), true);
     (void)keyFile;
     qnd::fuzz::FuzzInput input(data, size);
 

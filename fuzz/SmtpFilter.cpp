@@ -24,8 +24,7 @@ constexpr char16_t kWatching[] = u"\nQuendal AntiVirus for Halvorn is watching y
 
 struct Proxy {
     qnd::fuzz::MailHosts mail;
-    qnd::fuzz::ScratchFolder folder;
-    const std::filesystem::path messageFile = folder.Path() / "message.eml";
+    const std::filesystem::path messageFile = mail.messages.Path() / "message.eml";
     // Renewed for every input at the same place, so that its presets are dropped with it.
     std::optional<qnd::SmtpConnection> session;
 };
@@ -59,13 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t present = input.Byte();
     const std::u16string sessionText = qnd::Utf8ToWide(input.ShortPiece());
     if (present & 1) {
-        Preset(proxy, Property::kConnectionText, qnd::Value::String(qnd::Utf8ToWide(input.ShortPiece())));
+        Preset(proxy, Property::kConnectionText,
+               qnd::Value::String(qnd::Utf8ToWide(input.ShortPiece())));
     }
     if (present & 2) {
         Preset(proxy, Property::kSmtpReplyState, qnd::Value::Double(input.Byte() % 2));
     }
     if (present & 4) {
-        Preset(proxy, Property::kReplyText, qnd::Value::String(qnd::Utf8ToWide(input.ShortPiece())));
+        Preset(proxy, Property::kReplyText,
+               qnd::Value::String(qnd::Utf8ToWide(input.ShortPiece())));
     }
     if (present & 8) {
         Preset(proxy, Property::kMessagePath,

@@ -21,7 +21,6 @@ constexpr char16_t kMark[] = u"QuendalAvScanned";
 
 struct Queue {
     qnd::fuzz::MailHosts mail;
-    qnd::fuzz::ScratchFolder folder;
     // Every input's item at the same place, so that its presets are dropped with it.
     char item = 0;
 };
@@ -44,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.ForgetProperties(item);
 
     const uint8_t present = input.Byte();
-    const fs::path file = queue.folder.Path() / FileName(input.ShortPiece());
+    const fs::path file = queue.mail.messages.Path() / FileName(input.ShortPiece());
     if (present & 1) {
         // The host's text for the path: the file's, or the input's own.
-        const std::u16string path = present & 2 ? qnd::Utf8ToWide(file.string())
-                                                : qnd::Utf8ToWide(input.ShortPiece());
+        const std::u16string path =
+            present & 2 ? qnd::Utf8ToWide(file.string()) : qnd::Utf8ToWide(input.ShortPiece());
         host.PresetProperty(item, qnd::FilterProperty::kMessagePath, u"", qnd::Value::String(path));
     }
     const bool marked = present & 4;

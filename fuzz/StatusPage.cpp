@@ -18,7 +18,7 @@ namespace {
 using qnd::fuzz::Check;
 
 constexpr uint16_t kCodes[] = {
-    qnd::kMessageFullState,   qnd::kMessageStatistics,    qnd::kMessageDatabaseInfo,
+    qnd::kMessageFullState,   qnd::kMessageStatistics,     qnd::kMessageDatabaseInfo,
     qnd::kMessageUpdateEvent, qnd::kMessageUpdateFinished, qnd::kMessageEngineStatus,
 };
 

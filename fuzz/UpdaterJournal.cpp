@@ -46,7 +46,8 @@ std::vector<uint8_t> WideTextValue(const std::u16string& text) {
 
 void CheckMessage(const Console& console, uint32_t eventType, const std::u16string& text) {
     const auto sends = console.link.Sends();
-    Check(sends.size() == 1 && sends[0].connection == kConsole, "each event reaches the console once");
+    Check(sends.size() == 1 && sends[0].connection == kConsole,
+          "each event reaches the console once");
     const std::vector<uint8_t>& bytes = sends[0].bytes;
     Check(bytes.size() >= 10 && (bytes[8] << 8 | bytes[9]) == qnd::kMessageUpdateEvent,
           "as an update-event message");

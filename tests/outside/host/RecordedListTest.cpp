@@ -9,20 +9,27 @@
 namespace qnd {
 namespace {
 
-// Adds from several threads at once come back whole, each thread's in its own order.
-TEST(RecordedListTest, AddsFromManyThreadsKeepEachThreadsOrder) {
-    constexpr int kThreads = 8;
-    constexpr int kAdds = 2000;
-    RecordedList<std::pair<int, int>> list;
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([&list, thread] {
-            for (int add = 0; add < kAdds; ++add) {
+using ThreadAdds = RecordedList<std::pair<int, int>>;
+
+// Threads that each add (their number, 0), (their number, 1), ... to the list.
+std::vector<std::thread> StartAdding(ThreadAdds& list, int threads, int adds) {
+    std::vector<std::thread> started;
+    for (int thread = 0; thread < threads; ++thread) {
+        started.emplace_back([&list, thread, adds] {
+            for (int add = 0; add < adds; ++add) {
                 list.Add({thread, add});
             }
         });
     }
-    for (std::thread& thread : threads) {
+    return started;
+}
+
+// Adds from several threads at once come back whole, each thread's in its own order.
+TEST(RecordedListTest, AddsFromManyThreadsKeepEachThreadsOrder) {
+    constexpr int kThreads = 8;
+    constexpr int kAdds = 2000;
+    ThreadAdds list;
+    for (std::thread& thread : StartAdding(list, kThreads, kAdds)) {
         thread.join();
     }
     std::vector<int> next(kThreads, 0);
@@ -64,15 +71,8 @@ TEST(RecordedListTest, ClearForgetsEveryThreadsItemsAndKeepsLaterAdds) {
 TEST(RecordedListTest, ClearsWhileThreadsAddLeaveEachThreadsLastAdds) {
     constexpr int kThreads = 4;
     constexpr int kAdds = 5000;
-    RecordedList<std::pair<int, int>> list;
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([&list, thread] {
-            for (int add = 0; add < kAdds; ++add) {
-                list.Add({thread, add});
-            }
-        });
-    }
+    ThreadAdds list;
+    std::vector<std::thread> threads = StartAdding(list, kThreads, kAdds);
     for (int clear = 0; clear < 200; ++clear) {
         list.Clear();
     }
