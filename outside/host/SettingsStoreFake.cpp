@@ -4,7 +4,6 @@
 
 #include "framework/host/CallingConvention.h"
 #include "framework/util/TextConversion.h"
-#include "outside/host/FakeHost.h"
 
 namespace qnd {
 namespace {
