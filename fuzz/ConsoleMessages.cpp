@@ -7,9 +7,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "framework/host/MessageStream.h"
+#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "outside/host/ConsolePeer.h"
 #include "outside/host/FakeHost.h"
@@ -53,19 +56,58 @@ struct LinkedComponent {
         std::ofstream(module() / "Virus.html") << "<p>virus</p>";
         fs::copy_file(QND_ENGINE_LIBRARY, module() / "QndEng.so");
         Check(host.Load((module() / "QndEng.so").string()) == 0, "the component loads");
-        host.Offer(logging);
-        host.Offer(store);
-        host.Offer(communications);
-        host.Offer(permissions);
-        host.Offer(udb);
+        for (qnd::FakeInterface* fake : Fakes()) {
+            host.Offer(*fake);
+        }
         admin = Connect(50, {0, 1, 2});
         viewer = Connect(60, {0});
     }
     ~LinkedComponent() { host.Stop(); }
 
+    // So that a long run keeps its memory flat; no peer waits for what it was sent.
+    void ClearRecords() {
+        host.Log().Clear();
+        for (qnd::FakeInterface* fake : Fakes()) {
+            fake->ClearRecords();
+        }
+    }
+    std::vector<qnd::FakeInterface*> Fakes() {
+        return {&logging, &store, &communications, &permissions, &udb};
+    }
+
     fs::path module() const { return root / "module"; }
     std::map<std::string, std::string> Outside() const {
         return FilesOutside(root, {module(), root / "keys"});
+    }
+    std::set<fs::path> Pages() const {
+        std::set<fs::path> pages;
+        for (const auto& entry : fs::directory_iterator(module())) {
+            if (entry.path().extension() == ".html") {
+                pages.insert(entry.path());
+            }
+        }
+        return pages;
+    }
+    // Pages that a message saved go again through the component, so that the folder and the
+    // page list hold only what one input left.
+    void DeletePagesSavedSince(const std::set<fs::path>& before) {
+        for (const fs::path& page : Pages()) {
+            if (before.contains(page)) {
+                continue;
+            }
+            // A name with a lone surrogate reaches the folder converted: it cannot be named again.
+            const std::string file = page.filename().string();
+            const std::u16string name = qnd::Utf8ToWide(file);
+            if (qnd::WideToUtf8(name) != file) {
+                fs::remove(page);
+                continue;
+            }
+            qnd::MessageStream message;
+            message.SetMessageCode(qnd::kMessageDeleteBlockPage);
+            message.WriteWideString(name);
+            admin->Send(message);
+            Check(!fs::exists(page), "a saved page can be deleted again");
+        }
     }
 
     std::unique_ptr<qnd::ConsolePeer> Connect(qnd::ConnectionId connection,
@@ -112,9 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     message.SetMessageCode(kCodes[(choice & 0x7F) % std::size(kCodes)]);
     const std::string_view values = input.Rest();
     message.WriteRaw(values.data(), static_cast<uint32_t>(values.size()));
+    const std::set<fs::path> pages = component.Pages();
     peer.Send(message);
 
     Check(component.store.OpenHandles() == 0, "no settings-store handle stays open");
     Check(component.Outside() == outside, "nothing is written outside the component's folder");
+    component.DeletePagesSavedSince(pages);
+    component.ClearRecords();
     return 0;
 }

@@ -1,29 +1,15 @@
 // Server responses through the HTTP filter as the stand-in host's proxy plays them: any response
 // headers and body pieces end the connection in time, with the scans all finished.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/InstalledComponent.h"
-#include "outside/host/EventManagementFake.h"
-#include "outside/host/HTTPFilterHostFake.h"
-#include "outside/host/HttpFilterDriver.h"
-#include "outside/host/SchemaFake.h"
+#include "fuzz/HttpProxy.h"
 
 namespace {
 
 using qnd::fuzz::Check;
-
-struct Proxy {
-    qnd::HTTPFilterHostFake httpHost;
-    qnd::SchemaFake schema;
-    qnd::EventManagementFake events;
-    qnd::fuzz::InstalledComponent component{httpHost, schema, events};
-    // Renewed for every input, so that ended connections and their transcripts do not pile up.
-    std::optional<qnd::HttpFilterDriver> driver;
-};
 
 qnd::HttpExchange ExchangeFrom(qnd::fuzz::FuzzInput& input) {
     qnd::HttpExchange exchange;
@@ -45,11 +31,11 @@ qnd::HttpExchange ExchangeFrom(qnd::fuzz::FuzzInput& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Destroyed at exit before the libraries the host loaded, so that every thread has ended.
-    static Proxy proxy;
+    static qnd::fuzz::HttpProxy proxy;
     qnd::fuzz::FuzzInput input(data, size);
-    proxy.driver.reset();
-    proxy.driver.emplace(proxy.httpHost);
-    const auto id = proxy.driver->Open(ExchangeFrom(input));
-    Check(proxy.driver->WaitClosed(id), "the connection ends");
+    qnd::HttpFilterDriver& driver = proxy.NewDriver();
+    const auto id = driver.Open(ExchangeFrom(input));
+    Check(driver.WaitClosed(id), "the connection ends");
+    proxy.component.ClearRecords();
     return 0;
 }

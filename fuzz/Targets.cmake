@@ -13,12 +13,20 @@ qnd_fuzz_target(RegistryFile qnd_platform)
 qnd_fuzz_target(Markup qnd_markup pugixml::pugixml)
 qnd_fuzz_target(SettingsRecords qnd_protocol)
 
+qnd_fuzz_target(BlockPage qnd_scanner)
+qnd_fuzz_target(Pop3Notice qnd_scanner)
+qnd_fuzz_target(SettingsStore qnd_scanner qnd_host_standin)
+qnd_fuzz_target(EngineEvents qnd_scanner qnd_host_standin)
+qnd_fuzz_target(UpdaterJournal qnd_scanner qnd_host_standin)
+
 include(${PROJECT_SOURCE_DIR}/console/resources/ConsoleResources.cmake)
-qnd_fuzz_target(ConsoleStateModel qnd_console)
-qnd_console_resources(${qnd_fuzz_prefix}ConsoleStateModel)
+foreach(name ConsoleStateModel StatusPage)
+    qnd_fuzz_target(${name} qnd_console qnd_markup)
+    qnd_console_resources(${qnd_fuzz_prefix}${name})
+endforeach()
 
 # Through the stand-in host, with the component and the stand-in engine it loads.
-foreach(name ConsoleMessages HttpFilter Pop3Filter)
+foreach(name ConsoleMessages HttpFilter HttpRequest Pop3Filter ScanResultScript SmtpFilter SmtpQueue)
     qnd_fuzz_target(${name} qnd_host_standin)
     add_dependencies(${qnd_fuzz_prefix}${name} QndEng qnd_standin_engine)
     target_compile_definitions(${qnd_fuzz_prefix}${name} PRIVATE

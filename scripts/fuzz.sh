@@ -3,8 +3,10 @@
 #   scripts/fuzz.sh [--time SECONDS] [--jobs N] [--seed N] [TARGET...]
 # --time is per target (default 20), --jobs how many targets run at once (default 1), --seed fixes
 # libFuzzer's random seed so that a short run tries the same inputs every time (default: a new
-# seed each run); without names every target runs. Any crash, leak, sanitizer report or time-out
-# fails the run, and the input that caused it is printed with the command that replays it.
+# seed each run); without names every target runs. Each target first replays the inputs kept in
+# fuzz/regressions/<name>/. Any crash, leak, sanitizer report or time-out fails the run, and the
+# input that caused it is printed with the command that replays it. Each target's line gives the
+# peak resident size of its run, which stays flat however long it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +42,11 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# A figure of libFuzzer's final statistics in the log, or "?".
+final_stat() {
+    grep -m1 -o "stat::$1: *[0-9]*" "$2" | grep -o '[0-9]*$' || echo '?'
+}
+
 # One target: new inputs go to its corpus in the build folder, the kept seeds are read too.
 run_target() {
     local name=$1
@@ -56,6 +63,14 @@ run_target() {
     if [[ " ${flags[*]} " == *" -detect_leaks=0 "* ]]; then
         asan_options=${asan_options/detect_leaks=1/detect_leaks=0}
     fi
+    local log=$build_dir/fuzz-$name.log
+    local kept=(fuzz/regressions/"$name"/*)
+    if [[ -e ${kept[0]} ]] && ! ASAN_OPTIONS=$asan_options "$build_dir/fuzz/fuzz_$name" \
+        "${flags[@]}" "${kept[@]}" >"$log" 2>&1; then
+        echo "fuzz $name: FAILED on a kept input of fuzz/regressions/$name/; the end of $log:"
+        tail -n 40 "$log"
+        return 1
+    fi
     local seeds=()
     for folder in fuzz/corpus/"$name" "$build_dir"/seeds/"$name"; do
         [[ -d $folder ]] && seeds+=("$folder")
@@ -63,18 +78,18 @@ run_target() {
     if ASAN_OPTIONS=$asan_options "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" \
         -timeout=20 -artifact_prefix="$findings/" -print_final_stats=1 \
         "${seed_flags[@]}" "${flags[@]}" "$corpus" "${seeds[@]}" \
-        >"$build_dir/fuzz-$name.log" 2>&1; then
-        echo "fuzz $name: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
-            "$build_dir/fuzz-$name.log" | grep -o '[0-9]*$' || echo '?') runs)"
+        >"$log" 2>&1; then
+        echo "fuzz $name: no finding ($(final_stat number_of_executed_units "$log") runs," \
+            "peak resident size $(final_stat peak_rss_mb "$log") MB)"
         return 0
     fi
-    echo "fuzz $name: FAILED; the end of $build_dir/fuzz-$name.log:"
-    tail -n 40 "$build_dir/fuzz-$name.log"
+    echo "fuzz $name: FAILED; the end of $log:"
+    tail -n 40 "$log"
     for input in "$findings"/*; do
         [[ -f $input ]] || continue
         echo "reproducer: $input"
         echo "  replay:   $build_dir/fuzz/fuzz_$name $input"
-        echo "  keep:     cp $input fuzz/regressions/$name/"
+        echo "  keep:     cp $input fuzz/regressions/$name/ and name it in fuzz/KeptInputs.txt"
     done
     return 1
 }

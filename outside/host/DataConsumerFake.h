@@ -51,6 +51,7 @@ class DataConsumerFake : public ActiveFake<DataConsumerFake> {
     std::vector<Counter> Counters() const { return counters_.All(); }
     std::vector<Action> Actions() const { return actions_.All(); }
     std::vector<Update> Updates() const { return updates_.All(); }
+    void ClearRecords() override { updates_.Clear(); }
 
     // Through the last provider's callbacks: gives the added counters the identifiers
     // first, first + 1, ... in the order they were added; withdraws one; reads one; runs an

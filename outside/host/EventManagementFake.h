@@ -63,6 +63,7 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
     std::vector<Parameter> Parameters() const { return parameters_.All(); }
     std::vector<Outcome> Outcomes() const { return outcomes_.All(); }
     std::vector<RaisedEvent> Raised() const { return raised_.All(); }
+    void ClearRecords() override { raised_.Clear(); }
 
     // What every later raise answers with: the outcome number and the handled flag.
     void AnswerRaises(uint32_t outcome, uint8_t handled);

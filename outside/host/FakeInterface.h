@@ -18,6 +18,9 @@ class FakeInterface {
     virtual size_t EntryCount() const = 0;
     // Writes the entries it plays; those left 0 are offered as missing.
     virtual void FillEntries(std::vector<uintptr_t>& entries) = 0;
+    // Forgets what it recorded of the calls made into it, keeping what its answers depend on, so
+    // that a long run holds only what its last input left.
+    virtual void ClearRecords() {}
 
     template <class Function>
     static uintptr_t EntryOf(Function function) {

@@ -22,10 +22,23 @@ std::vector<FilterHostFake::PropertyWrite> FilterHostFake::Writes() const {
     return writes_;
 }
 
+void FilterHostFake::ClearRecords() {
+    const std::lock_guard lock(mutex_);
+    writes_.clear();
+    writes_.shrink_to_fit();
+}
+
 void FilterHostFake::PresetProperty(void* connection, uint32_t id, const std::u16string& name,
                                     Value value) {
     const std::lock_guard lock(mutex_);
     properties_[KeyOf(connection, id, name.c_str())] = std::move(value);
+}
+
+void FilterHostFake::ForgetProperties(void* connection) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(properties_, [connection](const auto& property) {
+        return std::get<0>(property.first) == connection;
+    });
 }
 
 int32_t FilterHostFake::Register(int32_t priority, const char16_t* name,

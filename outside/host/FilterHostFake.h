@@ -38,8 +38,12 @@ class FilterHostFake : public FakeInterface {
 
     std::vector<Registration> Registrations() const;
     std::vector<PropertyWrite> Writes() const;
+    // The writes; preset properties and registrations stay.
+    void ClearRecords() override;
     // What a read of the property on that connection finds; a name compares in any letter case.
     void PresetProperty(void* connection, uint32_t id, const std::u16string& name, Value value);
+    // Drops every property preset on the connection, as when it has gone.
+    void ForgetProperties(void* connection);
 
     // What the entries do. A read answers 0 and fills the value, or 1 when the property is unset.
     int32_t Register(int32_t priority, const char16_t* name, const char16_t* description,

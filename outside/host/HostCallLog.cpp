@@ -22,6 +22,11 @@ std::vector<HostCall> HostCallLog::Calls() const {
     return calls_.All();
 }
 
+void HostCallLog::Clear() {
+    calls_.Clear();
+    callsIntoComponent_.Clear();
+}
+
 size_t HostCallLog::Count(const std::string& entry) const {
     const std::vector<HostCall> calls = calls_.All();
     return std::count_if(calls.begin(), calls.end(),

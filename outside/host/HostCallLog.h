@@ -24,6 +24,8 @@ class HostCallLog {
     std::vector<HostCall> Calls() const;
     size_t Count(const std::string& entry) const;
     std::vector<HostCall> CallsIntoComponent() const;
+    // Forgets every call recorded so far, both ways.
+    void Clear();
 
   private:
     RecordedList<HostCall> calls_;

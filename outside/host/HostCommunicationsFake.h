@@ -49,6 +49,8 @@ class HostCommunicationsFake : public ActiveFake<HostCommunicationsFake> {
 
     std::vector<ConnectCall> Connects() const { return connects_.All(); }
     std::vector<SendCall> Sends() const { return sends_.All(); }
+    // The sends. A peer's count of the messages it took is not set back: clear where none waits.
+    void ClearRecords() override { sends_.Clear(); }
     // Waits until more than the given number of sends were made, or until the deadline; true
     // when there are more.
     bool WaitForSendsBeyond(size_t count, std::chrono::steady_clock::time_point deadline) const;

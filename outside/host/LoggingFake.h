@@ -45,6 +45,7 @@ class LoggingFake : public ActiveFake<LoggingFake> {
 
     std::vector<Source> Sources() const { return sources_.All(); }
     std::vector<Line> Lines() const { return lines_.All(); }
+    void ClearRecords() override { lines_.Clear(); }
 
   private:
     friend struct LoggingEntries;

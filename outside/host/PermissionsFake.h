@@ -56,6 +56,7 @@ class PermissionsFake : public ActiveFake<PermissionsFake> {
     std::vector<Node> Nodes() const { return nodes_.All(); }
     std::vector<Right> Rights() const { return rights_.All(); }
     std::vector<Check> Checks() const { return checks_.All(); }
+    void ClearRecords() override { checks_.Clear(); }
 
   private:
     friend struct PermissionsEntries;

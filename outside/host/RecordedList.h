@@ -1,6 +1,7 @@
 // What a fake keeps of the calls made into it, safe to add to from any thread. Each thread adds
 // to a part of its own, so that recording does not make the component's threads wait for each
-// other; the parts are merged in the order of the adds when the list is read.
+// other; the parts are merged in the order of the adds when the list is read. A long run (a fuzz
+// target) clears its lists between inputs, so that they hold what one input left.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@ template <class Item>
 class RecordedList {
   public:
     void Add(Item item) {
+        const std::shared_lock adding(clearing_);
         Part& part = PartOfThisThread();
         const std::lock_guard lock(part.mutex);
         part.items.emplace_back(nextOrder_.fetch_add(1), std::move(item));
@@ -31,6 +34,7 @@ class RecordedList {
     std::vector<Item> All() const {
         std::vector<std::pair<uint64_t, Item>> ordered;
         {
+            const std::shared_lock reading(clearing_);
             const std::lock_guard lock(mutex_);
             for (const auto& [thread, part] : parts_) {
                 const std::lock_guard partLock(part->mutex);
@@ -44,6 +48,14 @@ class RecordedList {
             items.push_back(std::move(item));
         }
         return items;
+    }
+
+    // Forgets every item and every thread's part; the threads' cached parts are never found again.
+    void Clear() {
+        const std::unique_lock clear(clearing_);
+        const std::lock_guard lock(mutex_);
+        parts_.clear();
+        id_ = nextRecordedListId.fetch_add(1);
     }
 
   private:
@@ -79,8 +91,11 @@ class RecordedList {
         return *part;
     }
 
-    const uint64_t id_ = nextRecordedListId.fetch_add(1);
+    // Changed only while clearing_ is held alone.
+    uint64_t id_ = nextRecordedListId.fetch_add(1);
     std::atomic<uint64_t> nextOrder_{0};
+    // Held shared by every add and read, alone by a clear, so that no part goes while in use.
+    mutable std::shared_mutex clearing_;
     mutable std::mutex mutex_;  // guards the list of parts
     std::map<std::thread::id, std::unique_ptr<Part>> parts_;
 };

@@ -37,6 +37,12 @@ int32_t SMTPQueueHostFake::Delete(QueuedItem item) {
     return 0;
 }
 
+void SMTPQueueHostFake::ClearRecords() {
+    FilterHostFake::ClearRecords();
+    const std::lock_guard lock(deletedMutex_);
+    deleted_.clear();
+}
+
 std::vector<QueuedItem> SMTPQueueHostFake::Deleted() const {
     const std::lock_guard lock(deletedMutex_);
     return deleted_;

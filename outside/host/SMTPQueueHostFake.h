@@ -27,6 +27,8 @@ class SMTPQueueHostFake : public FilterHostFake, public CurrentFake<SMTPQueueHos
 
     int32_t Delete(QueuedItem item);
     std::vector<QueuedItem> Deleted() const;
+    // The writes and the items deleted.
+    void ClearRecords() override;
 
   private:
     mutable std::mutex deletedMutex_;

@@ -36,6 +36,7 @@ class SchedulerFake : public ActiveFake<SchedulerFake> {
     uint32_t AddExisting(const std::u16string& name);
     std::vector<Task> Tasks() const;
     std::vector<Call> Calls() const { return calls_.All(); }
+    void ClearRecords() override { calls_.Clear(); }
 
     // Runs the task's callback on a new thread and waits for it; the thread's id, or a default
     // id when the task is unknown or has no callback.

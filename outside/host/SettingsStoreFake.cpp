@@ -4,7 +4,6 @@
 
 #include "framework/host/CallingConvention.h"
 #include "framework/util/TextConversion.h"
-#include "outside/host/FakeHost.h"
 
 namespace qnd {
 namespace {
@@ -29,7 +28,7 @@ std::string EntryName(const char* entry) {
 template <class Char>
 uint32_t Record(const char* entry, std::vector<std::u16string> texts = {}) {
     const std::string name = EntryName<Char>(entry);
-    FakeHost::Active()->Log().Record("PersistenceProvider::" + name, std::move(texts));
+    FakeInterface::RecordHostCall("PersistenceProvider::" + name, std::move(texts));
     return SettingsStoreFake::Current().FailureOf(name);
 }
 

@@ -9,20 +9,27 @@
 namespace qnd {
 namespace {
 
-// Adds from several threads at once come back whole, each thread's in its own order.
-TEST(RecordedListTest, AddsFromManyThreadsKeepEachThreadsOrder) {
-    constexpr int kThreads = 8;
-    constexpr int kAdds = 2000;
-    RecordedList<std::pair<int, int>> list;
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([&list, thread] {
-            for (int add = 0; add < kAdds; ++add) {
+using ThreadAdds = RecordedList<std::pair<int, int>>;
+
+// Threads that each add (their number, 0), (their number, 1), ... to the list.
+std::vector<std::thread> StartAdding(ThreadAdds& list, int threads, int adds) {
+    std::vector<std::thread> started;
+    for (int thread = 0; thread < threads; ++thread) {
+        started.emplace_back([&list, thread, adds] {
+            for (int add = 0; add < adds; ++add) {
                 list.Add({thread, add});
             }
         });
     }
-    for (std::thread& thread : threads) {
+    return started;
+}
+
+// Adds from several threads at once come back whole, each thread's in its own order.
+TEST(RecordedListTest, AddsFromManyThreadsKeepEachThreadsOrder) {
+    constexpr int kThreads = 8;
+    constexpr int kAdds = 2000;
+    ThreadAdds list;
+    for (std::thread& thread : StartAdding(list, kThreads, kAdds)) {
         thread.join();
     }
     std::vector<int> next(kThreads, 0);
@@ -47,6 +54,41 @@ TEST(RecordedListTest, AddsOrderedAcrossThreadsStayInThatOrder) {
     other.Add(30);
     EXPECT_EQ(list.All(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(other.All(), (std::vector<int>{20, 30}));
+}
+
+// A thread that added before a clear adds to the list again after it, through its cached part.
+TEST(RecordedListTest, ClearForgetsEveryThreadsItemsAndKeepsLaterAdds) {
+    RecordedList<int> list;
+    std::thread([&] { list.Add(1); }).join();
+    list.Add(2);
+    list.Clear();
+    std::thread([&] { list.Add(3); }).join();
+    list.Add(4);
+    EXPECT_EQ(list.All(), (std::vector<int>{3, 4}));
+}
+
+// Clears while threads add: what stays of each thread's adds is its last ones, in order.
+TEST(RecordedListTest, ClearsWhileThreadsAddLeaveEachThreadsLastAdds) {
+    constexpr int kThreads = 4;
+    constexpr int kAdds = 5000;
+    ThreadAdds list;
+    std::vector<std::thread> threads = StartAdding(list, kThreads, kAdds);
+    for (int clear = 0; clear < 200; ++clear) {
+        list.Clear();
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<int> last(kThreads, -1);
+    for (const auto& [thread, add] : list.All()) {
+        if (last[thread] >= 0) {
+            EXPECT_EQ(add, last[thread] + 1);
+        }
+        last[thread] = add;
+    }
+    for (int thread = 0; thread < kThreads; ++thread) {
+        EXPECT_TRUE(last[thread] == -1 || last[thread] == kAdds - 1);
+    }
 }
 
 }  // namespace

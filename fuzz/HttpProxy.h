@@ -1,0 +1,32 @@
+// For the HTTP targets: the installed component behind the stand-in host's HTTP proxy, with the
+// schema and events that the site lists and scan results go through, and a driver renewed for
+// every input, so that ended connections and their transcripts do not pile up.
+#pragma once
+
+#include <optional>
+
+#include "fuzz/InstalledComponent.h"
+#include "outside/host/EventManagementFake.h"
+#include "outside/host/HTTPFilterHostFake.h"
+#include "outside/host/HttpFilterDriver.h"
+#include "outside/host/SchemaFake.h"
+
+namespace qnd::fuzz {
+
+struct HttpProxy {
+    explicit HttpProxy(const InstalledComponent::StorePreset& preset = {})
+        : component(preset, httpHost, schema, events) {}
+
+    HttpFilterDriver& NewDriver() {
+        driver.reset();
+        return driver.emplace(httpHost);
+    }
+
+    HTTPFilterHostFake httpHost;
+    SchemaFake schema;
+    EventManagementFake events;
+    InstalledComponent component;
+    std::optional<HttpFilterDriver> driver;
+};
+
+}  // namespace qnd::fuzz
