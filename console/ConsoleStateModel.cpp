@@ -40,6 +40,8 @@ void PostToPanel(uint16_t code, intptr_t value, std::unique_ptr<UpdateEventCopy>
 
 }  // namespace
 
+static_assert(ConsoleStateModel::kEngineAnswerTimeout < kPanelStopTimeout);
+
 ConsoleStateModel& ConsoleStateModel::Instance() {
     static ConsoleStateModel model;
     return model;
@@ -166,6 +168,16 @@ bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {
     }
     const WriteLockGuard lock(lock_);
     return !state_.Settings.Http.BlockPages.Pages.Contains(name);
+}
+
+void ConsoleStateModel::RequestStateOverNewLink() {
+    answers_.Restart();
+    answers_.Sent(kMessageFullState);
+    SendToEngine(MessageTo(kMessageStateRequest));
+}
+
+void ConsoleStateModel::EndWaits() {
+    answers_.End();
 }
 
 void ConsoleStateModel::SetDataListAvailable() {

@@ -33,8 +33,9 @@ class ConsoleStateModel : public BlockPageStore {
     // The module's instance, made on first use.
     static ConsoleStateModel& Instance();
 
-    // How long a block-page request waits for the engine's answer.
-    static constexpr std::chrono::milliseconds kEngineAnswerTimeout{10000};
+    // How long a block-page request waits for the engine's answer; well inside the time stop
+    // gives the window thread to leave the panel.
+    static constexpr std::chrono::milliseconds kEngineAnswerTimeout{3000};
 
     explicit ConsoleStateModel(std::chrono::milliseconds answerTimeout = kEngineAnswerTimeout)
         : answerTimeout_(answerTimeout) {}
@@ -51,6 +52,12 @@ class ConsoleStateModel : public BlockPageStore {
     // Sends message 202, then a state request, and waits for the full state: the engine
     // answers the two in order, so that state shows whether the page is gone.
     bool DeleteBlockPage(std::u16string_view name) override;
+
+    // Asks a link just opened for the engine's state; what was asked over an earlier link is
+    // never answered.
+    void RequestStateOverNewLink();
+    // Ends every wait for the engine's answers, at once and for good: the component stops.
+    void EndWaits();
 
     // Takes the lock.
     void SetDataListAvailable();

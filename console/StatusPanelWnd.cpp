@@ -4,6 +4,7 @@
 
 #include "console/ConsoleEntry.h"
 #include "console/ConsoleItems.h"
+#include "console/ConsolePanel.h"
 #include "console/ConsoleStateModel.h"
 #include "console/ControlPanelEntry.h"
 #include "console/DialogBlockPageEditor.h"
@@ -272,8 +273,9 @@ uint32_t QND_HOSTCALL PanelTaskCallback(const void* record) {
         }
         const ModuleStateGuard moduleState(ConsoleModule());
         const auto* task = static_cast<const TaskNotificationRecord*>(record);
-        const std::shared_ptr<StatusPanelWnd> panel = FindStatusPanel();
-        if (task->kind == kTaskChosen && panel != nullptr && task->owner == panel.get()) {
+        const PanelCall call;
+        StatusPanelWnd* const panel = StatusPanelOf(call);
+        if (task->kind == kTaskChosen && panel != nullptr && task->owner == panel) {
             panel->OnTaskClicked(task->chosenTask);
         }
     } catch (...) {

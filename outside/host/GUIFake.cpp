@@ -17,7 +17,18 @@ struct ViewNotification {
     uint32_t kind;
     uint32_t reserved2[5];
 };
+
+// The console's record of a chosen task: as a view's, with the task's identifier text at 0x1C.
+struct TaskChoice {
+    uint32_t reserved1;
+    void* owner;
+    uint32_t kind;
+    uint32_t reserved2[4];
+    const char16_t* identifier;
+};
 #pragma pack(pop)
+
+constexpr uint32_t kTaskChosen = 1;
 
 void RecordIntoComponent(const char* entry) {
     if (FakeHost* const host = FakeHost::Active()) {
@@ -126,6 +137,15 @@ void GUIFake::NotifyView(const Item& item, uint32_t kind) const {
     notification.owner = item.owner;
     notification.kind = kind;
     item.view->notification(&notification);
+}
+
+void GUIFake::ChooseTask(const Item& task) const {
+    RecordIntoComponent("TaskChosen");
+    TaskChoice choice{};
+    choice.owner = task.owner;
+    choice.kind = kTaskChosen;
+    choice.identifier = task.identifier.c_str();
+    task.view->notification(&choice);
 }
 
 }  // namespace qnd

@@ -47,6 +47,8 @@ class GUIFake : public ActiveFake<GUIFake> {
     WindowHandle CreateWindow(const Item& item, WindowHandle parent, int32_t width,
                               int32_t height) const;
     void NotifyView(const Item& item, uint32_t kind) const;
+    // The user chose the task item in the console's task list.
+    void ChooseTask(const Item& task) const;
 
   private:
     friend struct GUIEntries;
