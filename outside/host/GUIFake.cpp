@@ -48,6 +48,14 @@ struct GUIEntries {
     static uint8_t QND_HOSTCALL FindItem(const char16_t* name, ConsoleItemRecord* item) {
         GUIFake& fake = GUIFake::Active();
         FakeInterface::RecordHostCall("GUI::FindItem", {FakeInterface::Copied(name)});
+        std::function<void(const std::u16string&)> hook;
+        {
+            const std::lock_guard lock(fake.mutex_);
+            hook = fake.findHook_;
+        }
+        if (hook) {
+            hook(FakeInterface::Copied(name));
+        }
         uintptr_t handle = 0;
         {
             const std::lock_guard lock(fake.mutex_);
@@ -103,6 +111,11 @@ void GUIFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[8] = EntryOf(&GUIEntries::RemoveItem);
     entries[10] = EntryOf(&GUIEntries::FindItem);
     entries[26] = EntryOf(&GUIEntries::MessageBox);
+}
+
+void GUIFake::OnFindItem(std::function<void(const std::u16string& name)> hook) {
+    const std::lock_guard lock(mutex_);
+    findHook_ = std::move(hook);
 }
 
 void GUIFake::AddNode(const std::u16string& name) {

@@ -3,6 +3,7 @@
 // stop on a thread of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -54,6 +55,15 @@ bool Eventually(Condition condition) {
 class ConsoleThreadsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        LoadAndLink();
+        ASSERT_TRUE(data.Run([this] { link->Deliver(FullStateMessage(1)); }));
+        const auto entry = gui.FindAdded(u"{QndGUI}");
+        ASSERT_TRUE(entry.has_value());
+        panelEntry = *entry;
+    }
+
+    // The component loaded, started and linked, the engine's state not yet given.
+    void LoadAndLink() {
         for (const char16_t* node : {u"{ControlPanel}", u"{ControlPanelHelp}", u"TASKLIST"}) {
             gui.AddNode(node);
         }
@@ -65,13 +75,7 @@ class ConsoleThreadsTest : public ::testing::Test {
             host.RequestCommunications(kEngineId);
         }));
         link.emplace(host, kLink);
-        ASSERT_TRUE(data.Run([this] {
-            link->Open();
-            link->Deliver(FullStateMessage(1));
-        }));
-        const auto entry = gui.FindAdded(u"{QndGUI}");
-        ASSERT_TRUE(entry.has_value());
-        panelEntry = *entry;
+        ASSERT_TRUE(data.Run([this] { link->Open(); }));
     }
 
     void TearDown() override {
@@ -274,6 +278,39 @@ TEST(ConsoleExitTest, ExitingWithAPanelAndNoStopIsClean) {
             std::exit(IsWindow(panel) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+class StopDuringTheEntry : public ConsoleThreadsTest {
+  protected:
+    void SetUp() override { LoadAndLink(); }
+};
+
+// A full state whose panel entry is being added when stop runs: stop waits for the entry, so
+// no item is added once it has returned.
+TEST_F(StopDuringTheEntry, NoConsoleItemIsAddedAfterStopReturned) {
+    std::optional<size_t> addedWhenStopped;
+    std::thread stopping;
+    gui.OnFindItem([&](const std::u16string& name) {
+        if (name != u"{ControlPanel}") {
+            return;
+        }
+        stopping = std::thread([&] {
+            stop.Run([&] {
+                host.Stop();
+                addedWhenStopped = gui.Added().size();
+            });
+        });
+        EXPECT_TRUE(Eventually([&] {
+            const std::vector<HostCall> calls = host.Log().CallsIntoComponent();
+            return std::ranges::any_of(calls,
+                                       [](const HostCall& call) { return call.entry == "Stop"; });
+        }));
+    });
+    Deliver(FullStateMessage(1));
+    stopping.join();
+    ASSERT_TRUE(addedWhenStopped.has_value());
+    EXPECT_EQ(*addedWhenStopped, gui.Added().size());
+    EXPECT_EQ(gui.Added().size(), 3u);  // help folder, help page and the entry
 }
 
 // What the window thread is doing when stop runs.
