@@ -153,9 +153,15 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
         permissions.Grant(user, 1);
         ASSERT_TRUE(peer->Connect(user));
         communications.DeliverSendsTo(kConsoleLink, [this](const std::vector<uint8_t>& bytes) {
+            if (Lost(bytes)) {
+                return;
+            }
             link.Post([this, bytes] { peer->SendBlock(bytes); });
         });
         communications.DeliverSendsTo(kEngineSide, [this](const std::vector<uint8_t>& bytes) {
+            if (Lost(bytes)) {
+                return;
+            }
             link.Post([this, bytes] {
                 MessageStream stream;
                 stream.Receive(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -163,6 +169,13 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
             });
         });
         SendFromConsole(Message(kMessageStateRequest));
+    }
+
+    // The link loses the next message of that code, in either direction.
+    void LoseNext(uint16_t code) { lost = code; }
+    bool Lost(const std::vector<uint8_t>& bytes) {
+        const MessageStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return lost.has_value() && stream.GetMessageCode() == *lost && (lost.reset(), true);
     }
 
     // Sends as the console does, and lets the link carry it and every answer.
@@ -231,6 +244,7 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
     UdbFake udb;
     std::unique_ptr<ConsolePeer> peer;
     SerialExecutor link;
+    std::optional<uint16_t> lost;
 };
 
 TEST_F(BlockPagesWithTheEngine, DeletingAMappedPageThenOkMapsNoResultToAMissingFile) {
@@ -260,6 +274,45 @@ TEST_F(BlockPagesWithTheEngine, DeletingAMappedPageThenOkMapsNoResultToAMissingF
     }
     EXPECT_EQ(StoredMapping(8), u"Other.html");
 }
+
+class LossyDelete : public BlockPagesWithTheEngine,
+                    public ::testing::WithParamInterface<uint16_t> {};
+
+// Whichever of a delete's messages the link loses (the delete, the state request after it, the
+// state, the settings the engine sends when the page went), OK then leaves the engine listing
+// and mapping only pages it has.
+TEST_P(LossyDelete, OkAfterALostMessageListsAndMapsOnlyPagesTheEngineHas) {
+    StartEngine();
+    PluginSettings mapped = EngineSettings();
+    mapped.Http.ResultPages.Pages = {{1, u"Virus.html"}, {3, u"Virus.html"}, {8, u"Other.html"}};
+    GiveEngine(mapped);
+
+    LoseNext(GetParam());
+    RunSheet([](QndSettingsDialog& sheet) {
+        ASSERT_TRUE(sheet.SelectPage(kWwwTab));
+        Dialog& www = sheet.ActivePage();
+        ASSERT_EQ(www.Item<ComboBox>(Http::kPages).SelectedText(), u"Virus.html");
+        EXPECT_TRUE(www.Item<Button>(Http::kDeletePage).Click());
+        EXPECT_TRUE(sheet.PressOK());
+    });
+
+    // What the console holds from the settings the engine sent back after OK.
+    const auto learnt = model.Snapshot().Settings.Http.BlockPages.Pages.Entries();
+    const PluginSettings after = EngineSettings();
+    for (const std::u16string& page : after.Http.BlockPages.Pages.Entries()) {
+        EXPECT_TRUE(PageFileExists(page)) << ToNativePath(page);
+    }
+    EXPECT_EQ(after.Http.BlockPages.Pages.Contains(u"Virus.html"), PageFileExists(u"Virus.html"));
+    for (const auto& [code, page] : after.Http.ResultPages.Pages) {
+        EXPECT_TRUE(PageFileExists(page)) << code;
+        EXPECT_EQ(StoredMapping(code), page) << code;
+    }
+    EXPECT_EQ(learnt, after.Http.BlockPages.Pages.Entries());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMessage, LossyDelete,
+                         ::testing::Values(kMessageDeleteBlockPage, kMessageStateRequest,
+                                           kMessageFullState, kMessageSettings));
 
 TEST_F(BlockPagesWithTheEngine, ANewPageTheEngineCouldNotSaveNeverEntersItsList) {
     StartEngine();
@@ -370,9 +423,12 @@ TEST_F(BlockPagesWithTheEngine, ABigFileSizeOfZeroIsRefusedOnThePageAndFromTheSt
 
 TEST_F(BlockPagesWithTheEngine, EditingABadNameFromTheEngineListReadsNothing) {
     StartEngine();
+    // The engine lists only the pages its folder holds, so the name comes as if from an engine
+    // that listed it.
     PluginSettings listed = EngineSettings();
     listed.Http.BlockPages.Pages.Insert(u"..\\QndEng.so");
-    GiveEngine(listed);
+    MessageStream state = FullStateMessage(1, listed);
+    model.HandleEngineMessage(kConsoleLink, state);
     EXPECT_FALSE(RunSheet([](QndSettingsDialog& sheet) {
         ASSERT_TRUE(sheet.SelectPage(kWwwTab));
         Dialog& www = sheet.ActivePage();
