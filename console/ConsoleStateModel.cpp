@@ -154,7 +154,13 @@ bool ConsoleStateModel::SaveBlockPage(std::u16string_view name, std::u16string_v
     save.WriteCountedWideString(html);
     const EngineAnswers::Ticket ticket = answers_.Expect(kMessageBlockPageSaved);
     SendToEngine(save);
-    return answers_.Wait(ticket, answerTimeout_).value_or(0) != 0;
+    if (answers_.Wait(ticket, answerTimeout_).value_or(0) == 0) {
+        return false;
+    }
+    // The engine lists the page now, as the next sheet must know to ask before a name that
+    // would be its file; it says so to no console.
+    Change([name](ConsoleState& state) { state.Settings.Http.BlockPages.Pages.Insert(name); });
+    return true;
 }
 
 bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {

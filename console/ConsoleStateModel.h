@@ -47,7 +47,8 @@ class ConsoleStateModel : public BlockPageStore {
     // changes nothing and posts nothing. Takes the lock.
     void HandleEngineMessage(ConnectionId connection, MessageStream& stream);
 
-    // Sends message 200, the text length-counted, and waits for the engine's 201.
+    // Sends message 200, the text length-counted, and waits for the engine's 201; a page saved
+    // joins the page names held. Takes the lock.
     bool SaveBlockPage(std::u16string_view name, std::u16string_view html) override;
     // Sends message 202, then a state request, and waits for the full state: the engine
     // answers the two in order, so that state shows whether the page is gone.

@@ -3,11 +3,13 @@
 // hands the component's answers back to the console's model while the window thread waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -314,6 +316,82 @@ INSTANTIATE_TEST_SUITE_P(EachMessage, LossyDelete,
                          ::testing::Values(kMessageDeleteBlockPage, kMessageStateRequest,
                                            kMessageFullState, kMessageSettings));
 
+struct NamePair {
+    const char* label;
+    std::u16string first;
+    std::u16string second;
+    bool oneFile;
+};
+
+class PageNamePairs : public BlockPagesWithTheEngine,
+                      public ::testing::WithParamInterface<NamePair> {
+  protected:
+    // The user makes a new page on the WWW tab, saves it under the name and closes the sheet.
+    void SaveNewPage(const std::u16string& name) {
+        RunSheet(
+            [](QndSettingsDialog& sheet) {
+                ASSERT_TRUE(sheet.SelectPage(kWwwTab));
+                sheet.ActivePage().Item<Button>(Http::kNewPage).Click();
+                sheet.PressCancel();
+            },
+            [](BlockPageEditDialog& editor) {
+                editor.Item<Button>(kIdOk).Click();
+                if (!editor.HasEnded()) {
+                    editor.Item<Button>(kIdCancel).Click();
+                }
+            },
+            [&name](SaveHtmlNameDialog& dialog) {
+                dialog.Item<EditControl>(kHtmlNameEditId).TypeOver(name);
+                dialog.Item<Button>(kIdOk).Click();
+            });
+    }
+
+    size_t HtmlFilesInTheFolder() const {
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(module())) {
+            files += entry.is_regular_file() && entry.path().extension() == ".html";
+        }
+        return files;
+    }
+};
+
+std::u16string Units(std::initializer_list<char16_t> units) {
+    return std::u16string(units);
+}
+
+// Two pages the engine lists are always two files, and saving a second name asks to overwrite
+// exactly when it would be the first page's file.
+TEST_P(PageNamePairs, TwoListedPagesAreTwoFilesAndOneFileAsksFirst) {
+    StartEngine();
+    SaveNewPage(GetParam().first);
+    ScriptedHost::Get().messageBoxTexts.clear();
+    SaveNewPage(GetParam().second);
+
+    const auto& boxes = ScriptedHost::Get().messageBoxTexts;
+    EXPECT_EQ(std::ranges::count(boxes, u"The specified file already exists."),
+              GetParam().oneFile ? 1 : 0);
+    const PluginSettings after = EngineSettings();
+    for (const std::u16string& page : after.Http.BlockPages.Pages.Entries()) {
+        EXPECT_TRUE(PageFileExists(page)) << ToNativePath(page);
+    }
+    EXPECT_EQ(after.Http.BlockPages.Pages.Entries().size(), HtmlFilesInTheFolder());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoneSurrogatesReplacementAndCase, PageNamePairs,
+    ::testing::Values(NamePair{"LoneHighBesideReplacement", Units({u'a', 0xFFFD}) + u".html",
+                               Units({u'a', 0xD800}) + u".html", false},
+                      NamePair{"LoneLowBesideReplacement", Units({u'a', 0xFFFD}) + u".html",
+                               Units({u'a', 0xDC00}) + u".html", false},
+                      NamePair{"LoneHighBesideLoneLow", Units({u'a', 0xD800}) + u".html",
+                               Units({u'a', 0xDC00}) + u".html", false},
+                      NamePair{"PairBesideReplacement", Units({u'a', 0xD83D, 0xDE00}) + u".html",
+                               Units({u'a', 0xFFFD}) + u".html", false},
+                      NamePair{"CaseVariants", u"Page.html", u"page.HTML", true},
+                      NamePair{"ReplacementInCaseVariants", Units({u'a', 0xFFFD}) + u".html",
+                               Units({u'A', 0xFFFD}) + u".HTML", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(BlockPagesWithTheEngine, ANewPageTheEngineCouldNotSaveNeverEntersItsList) {
     StartEngine();
     fs::create_directory(module() / "Taken.html");
@@ -374,6 +452,9 @@ TEST_F(BlockPagesWithTheEngine, EveryNameGetsTheSameVerdictInTheConsoleAndTheEng
         u"a\u0001b.html",
         u"a\u0085b.html",
         u"a\uFFFEb.html",
+        u"a" + std::u16string(1, char16_t{0xD800}) + u"b.html",
+        u"a" + std::u16string(1, char16_t{0xDC00}) + u"b.html",
+        u"a\U0001F600b.html",
         u"..\\QndEng.html",
         u"sub/page.html",
         u"C:page.html",
