@@ -25,6 +25,7 @@
 #include "console/ResultHandlingPage.h"
 #include "console/SaveHtmlNameDialog.h"
 #include "framework/util/NativePath.h"
+#include "framework/util/TextConversion.h"
 #include "outside/host/ConsolePeer.h"
 #include "outside/host/FakeHost.h"
 #include "outside/host/LoggingFake.h"
@@ -390,6 +391,65 @@ INSTANTIATE_TEST_SUITE_P(
                       NamePair{"CaseVariants", u"Page.html", u"page.HTML", true},
                       NamePair{"ReplacementInCaseVariants", Units({u'a', 0xFFFD}) + u".html",
                                Units({u'A', 0xFFFD}) + u".HTML", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct EncodedPage {
+    const char* label;
+    std::string bytes;
+};
+
+class NotUtf8Page : public BlockPagesWithTheEngine,
+                    public ::testing::WithParamInterface<EncodedPage> {
+  protected:
+    // Opens Enc.html with Edit; the editor does what it is given with the text it shows.
+    void EditThePage(const std::function<void(BlockPageEditDialog&)>& onEditor) {
+        RunSheet(
+            [](QndSettingsDialog& sheet) {
+                ASSERT_TRUE(sheet.SelectPage(kWwwTab));
+                Dialog& www = sheet.ActivePage();
+                www.Item<ComboBox>(Http::kPages).Choose(u"Enc.html");
+                EXPECT_TRUE(www.Item<Button>(Http::kEditPage).Click());
+                sheet.PressCancel();
+            },
+            onEditor);
+    }
+    std::string PageBytes() const { return ReadWholeFile((module() / "Enc.html").string()); }
+};
+
+// A page whose file is not UTF-8 opens only once the user agreed to its being stored as UTF-8;
+// saved unchanged it stays byte for byte, saved changed it is the UTF-8 of what was saved.
+TEST_P(NotUtf8Page, IsAskedAboutThenKeptByteForByteUnlessChanged) {
+    scratch.Write("module/Enc.html", GetParam().bytes);
+    StartEngine();
+    const std::u16string notUtf8 =
+        u"This block page is not stored as UTF-8 text, so some of its characters may show wrongly.";
+    int edits = 0;
+    ScriptedHost::Get().messageBoxAnswer = 0;
+    EditThePage([&edits](BlockPageEditDialog&) { ++edits; });
+    EXPECT_EQ(edits, 0);
+
+    ScriptedHost::Get().messageBoxAnswer = 6;
+    std::u16string shown;
+    EditThePage([&shown](BlockPageEditDialog& editor) {
+        shown = editor.GetHtml();
+        editor.Item<Button>(kIdOk).Click();
+    });
+    EXPECT_EQ(shown, AnsiToWide(GetParam().bytes));
+    EXPECT_EQ(PageBytes(), GetParam().bytes);
+
+    EditThePage([](BlockPageEditDialog& editor) {
+        editor.Tabs().Editor().TypeOver(editor.GetHtml() + u"<p>\u00e9</p>");
+        editor.Item<Button>(kIdOk).Click();
+    });
+    EXPECT_EQ(PageBytes(), WideToUtf8(shown + u"<p>\u00e9</p>"));
+    EXPECT_EQ(std::ranges::count(ScriptedHost::Get().messageBoxTexts, notUtf8), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, NotUtf8Page,
+    ::testing::Values(EncodedPage{"Latin1", "<p>caf\xE9 na\xEFve \xA0\xFF</p>"},
+                      EncodedPage{"Windows1252", "<p>\x93quoted\x94 \x80 \x85 \x9F</p>"},
+                      EncodedPage{"Cesu8", "<p>\xED\xA0\xBD\xED\xB8\x80 \xC3\xA9</p>"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BlockPagesWithTheEngine, ANewPageTheEngineCouldNotSaveNeverEntersItsList) {
