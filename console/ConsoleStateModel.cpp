@@ -1,5 +1,6 @@
 #include "console/ConsoleStateModel.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -54,10 +55,17 @@ void ConsoleStateModel::Change(Modify modify) {
 }
 
 template <class Modify>
-void ConsoleStateModel::ChangeStatistics(Modify modify) {
+void ConsoleStateModel::ChangeStatistics(Modify modify, bool progressToo) {
     const WriteLockGuard lock(lock_);
     modify(state_);
-    NoteStatisticsChanged();
+    NoteStatisticsChanged(progressToo);
+}
+
+void ConsoleStateModel::NoteStatisticsChanged(bool progressToo) {
+    statisticsChange_ = ++arrivals_;
+    if (progressToo) {
+        progressChange_ = statisticsChange_;
+    }
 }
 
 bool ConsoleStateModel::TakeStatisticsChange(uint64_t arrival) {
@@ -65,6 +73,15 @@ bool ConsoleStateModel::TakeStatisticsChange(uint64_t arrival) {
         return false;
     }
     statisticsChange_ = arrival;
+    progressChange_ = std::max(progressChange_, arrival);
+    return true;
+}
+
+bool ConsoleStateModel::TakeProgressChange(uint64_t arrival) {
+    if (arrival <= progressChange_) {
+        return false;
+    }
+    progressChange_ = arrival;
     return true;
 }
 
@@ -90,25 +107,29 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
     switch (code) {
         case kMessageFullState: {
             const FullState full = FullState::Read(stream);
-            ChangeStatistics([&full](ConsoleState& state) {
-                state.Engine = full.Engine;
-                state.Configuration = full.Configuration;
-                state.Database = full.Database;
-                state.Database.BasesDate = full.Statistics.BasesDate;
-                state.Settings = full.Settings;
-                state.Activity = full.Statistics.Activity;
-                state.Rights = full.Rights;
-            });
+            ChangeStatistics(
+                [&full](ConsoleState& state) {
+                    state.Engine = full.Engine;
+                    state.Configuration = full.Configuration;
+                    state.Database = full.Database;
+                    state.Database.BasesDate = full.Statistics.BasesDate;
+                    state.Settings = full.Settings;
+                    state.Activity = full.Statistics.Activity;
+                    state.Rights = full.Rights;
+                },
+                true);
             CreateControlPanelEntry(*this);
             answers_.Arrived(code, 0);
             return 0;
         }
         case kMessageStatistics: {
             const StatisticsBlock block = StatisticsBlock::Read(stream);
-            ChangeStatistics([&block](ConsoleState& state) {
-                state.Activity = block.Activity;
-                state.Database.BasesDate = block.BasesDate;
-            });
+            ChangeStatistics(
+                [&block](ConsoleState& state) {
+                    state.Activity = block.Activity;
+                    state.Database.BasesDate = block.BasesDate;
+                },
+                true);
             return 0;
         }
         case kMessageSettings: {
@@ -119,7 +140,8 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         }
         case kMessageDatabaseInfo: {
             const DatabaseInfo database = DatabaseInfo::Read(stream);
-            ChangeStatistics([&database](ConsoleState& state) { state.Database = database; });
+            ChangeStatistics([&database](ConsoleState& state) { state.Database = database; },
+                             false);
             return 0;
         }
         case kMessageUpdateEvent:
@@ -129,7 +151,8 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         case kMessageUpdateFinished: {
             const UpdateFinished finished = UpdateFinished::Read(stream);
             ChangeStatistics(
-                [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; });
+                [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; },
+                false);
             return static_cast<intptr_t>(finished.Result);
         }
         case kMessageEngineStatus: {

@@ -73,11 +73,15 @@ class ConsoleStateModel : public BlockPageStore {
     // The statistics (the activity and the databases' date) change on the data thread at once
     // and on the window thread when an update-event copy is applied there, later. Each change
     // and each copy takes the next place as it arrives, so that a copy applied after a newer
-    // change leaves that change in place. The caller holds the lock for both.
-    void NoteStatisticsChanged() { statisticsChange_ = ++arrivals_; }
-    // True, and the statistics now stand at that place, when the copy that arrived there is
-    // newer than what they hold.
+    // change leaves that change in place. The update's progress values have a place of their
+    // own, as some changes leave them alone. The caller holds the lock for all three.
+    void NoteStatisticsChanged(bool progressToo = false);
+    // True, and the statistics and progress now stand at that place, when the copy that arrived
+    // there is newer than what they hold.
     bool TakeStatisticsChange(uint64_t arrival);
+    // The same for the progress values alone: the end of an update clears them unless a newer
+    // change set them.
+    bool TakeProgressChange(uint64_t arrival);
 
   private:
     // Reads the message's values and applies them; the second parameter of the window message.
@@ -85,9 +89,10 @@ class ConsoleStateModel : public BlockPageStore {
     // Applies under the lock.
     template <class Modify>
     void Change(Modify modify);
-    // Applies under the lock and notes a change to the statistics.
+    // Applies under the lock and notes a change to the statistics, and to the progress values
+    // when it sets them.
     template <class Modify>
-    void ChangeStatistics(Modify modify);
+    void ChangeStatistics(Modify modify, bool progressToo);
     // A copy of the update event with its place; null when no memory. Takes the lock.
     std::unique_ptr<UpdateEventCopy> CopyOfEvent(const MessageStream& stream);
 
@@ -95,6 +100,7 @@ class ConsoleStateModel : public BlockPageStore {
     ConsoleState state_;
     uint64_t arrivals_ = 0;
     uint64_t statisticsChange_ = 0;
+    uint64_t progressChange_ = 0;
     std::chrono::milliseconds answerTimeout_;
     EngineAnswers answers_;
 };

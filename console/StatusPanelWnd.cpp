@@ -233,13 +233,16 @@ void StatusPanelWnd::ApplyUpdateEvent(UpdateEventCopy& event) {
     // Read whole before anything changes, so a malformed copy changes nothing.
     const UpdateEvent update = UpdateEvent::Read(event.message);
     const WriteLockGuard lock(model_.Lock());
-    if (!model_.TakeStatisticsChange(event.arrival)) {
-        return;  // what arrived after it, a 102's status text say, stays
-    }
     ConsoleState& state = model_.State();
-    state.Activity = update.Before.Activity;
-    state.Database.BasesDate = update.Before.BasesDate;
-    if (update.Type == 4 || update.Type == 5) {
+    // The update has ended, unless newer progress says otherwise.
+    const bool ended =
+        (update.Type == 4 || update.Type == 5) && model_.TakeProgressChange(event.arrival);
+    // What arrived after it, a 102's status text say, stays.
+    if (model_.TakeStatisticsChange(event.arrival)) {
+        state.Activity = update.Before.Activity;
+        state.Database.BasesDate = update.Before.BasesDate;
+    }
+    if (ended) {
         state.Activity.UpdateProgressValue = 0;
         state.Activity.UpdatePercent = 0;
     }
