@@ -254,16 +254,16 @@ TEST(ConsoleExitTest, ExitingWithAPanelAndNoStopIsClean) {
             for (const char16_t* node : {u"{ControlPanel}", u"{ControlPanelHelp}", u"TASKLIST"}) {
                 gui->AddNode(node);
             }
+            // Loaded before the window system is first used, as a console loads its components
+            // before it opens their windows.
+            host->Load(kConsoleLibrary, "InitialiseGUI");
+            host->Offer(*communications);
+            host->Offer(*gui);
+            host->Start();
+            host->RequestCommunications(kEngineId);
             {
                 HostThread window("window");
                 HostThread data("data");
-                window.Run([] {
-                    host->Load(kConsoleLibrary, "InitialiseGUI");
-                    host->Offer(*communications);
-                    host->Offer(*gui);
-                    host->Start();
-                    host->RequestCommunications(kEngineId);
-                });
                 EngineLink link(*host, kLink);
                 data.Run([&link] {
                     link.Open();
