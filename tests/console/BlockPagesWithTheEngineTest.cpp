@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -174,11 +175,20 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
         SendFromConsole(Message(kMessageStateRequest));
     }
 
-    // The link loses the next message of that code, in either direction.
-    void LoseNext(uint16_t code) { lost = code; }
+    // The link loses the next message of that code, in either direction; the console's and the
+    // link's threads both ask.
+    void LoseNext(uint16_t code) {
+        const std::lock_guard lock(lostMutex);
+        lost = code;
+    }
     bool Lost(const std::vector<uint8_t>& bytes) {
         const MessageStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        return lost.has_value() && stream.GetMessageCode() == *lost && (lost.reset(), true);
+        const std::lock_guard lock(lostMutex);
+        if (!lost.has_value() || stream.GetMessageCode() != *lost) {
+            return false;
+        }
+        lost.reset();
+        return true;
     }
 
     // Sends as the console does, and lets the link carry it and every answer.
@@ -247,6 +257,7 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
     UdbFake udb;
     std::unique_ptr<ConsolePeer> peer;
     SerialExecutor link;
+    std::mutex lostMutex;
     std::optional<uint16_t> lost;
 };
 
