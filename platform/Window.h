@@ -63,7 +63,8 @@ class WindowDelivery {
 };
 
 // Waits at most the time-out until no delivery to the window runs, the window destroyed or
-// not; true then, as its thread has left the window's code. Not on the window's own thread.
+// not; true then, as its thread has left the window's code. On the window's own thread a
+// delivery the caller is inside counts too, so it gives no time-out there.
 bool AwaitWindowDeliveries(WindowHandle window, std::chrono::milliseconds timeout);
 
 // Runs for a posted message that is never delivered, so that what its parameters own is freed.
