@@ -7,7 +7,6 @@
 #include "console/ChooseDataList.h"
 #include "console/RemoteFile.h"
 #include "framework/util/StringTokenizer.h"
-#include "framework/util/TextConversion.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
