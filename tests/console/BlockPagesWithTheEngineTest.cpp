@@ -101,6 +101,10 @@ uint32_t Read(uintptr_t handle, void* buffer, uint32_t count, uint32_t* read, ui
 
 }  // namespace server_files
 
+std::u16string Units(std::initializer_list<char16_t> units) {
+    return std::u16string(units);
+}
+
 struct QuietPanel : Window {
     intptr_t OnMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
 };
@@ -367,10 +371,6 @@ class PageNamePairs : public BlockPagesWithTheEngine,
     }
 };
 
-std::u16string Units(std::initializer_list<char16_t> units) {
-    return std::u16string(units);
-}
-
 // Two pages the engine lists are always two files, and saving a second name asks to overwrite
 // exactly when it would be the first page's file.
 TEST_P(PageNamePairs, TwoListedPagesAreTwoFilesAndOneFileAsksFirst) {
@@ -523,8 +523,8 @@ TEST_F(BlockPagesWithTheEngine, EveryNameGetsTheSameVerdictInTheConsoleAndTheEng
         u"a\u0001b.html",
         u"a\u0085b.html",
         u"a\uFFFEb.html",
-        u"a" + std::u16string(1, char16_t{0xD800}) + u"b.html",
-        u"a" + std::u16string(1, char16_t{0xDC00}) + u"b.html",
+        Units({u'a', 0xD800, u'b'}) + u".html",
+        Units({u'a', 0xDC00, u'b'}) + u".html",
         u"a\U0001F600b.html",
         u"..\\QndEng.html",
         u"sub/page.html",

@@ -16,7 +16,9 @@ struct NameCase {
 
 // "a", the units, then ".html".
 std::u16string NameWith(std::initializer_list<char16_t> units) {
-    return u"a" + std::u16string(units) + u".html";
+    std::u16string name(u"a");
+    name.append(units);
+    return name.append(u".html");
 }
 
 TEST(BlockPageName, OnlyPlainHtmlFileNamesAreAccepted) {
@@ -53,7 +55,7 @@ TEST(BlockPageName, OnlyPlainHtmlFileNamesAreAccepted) {
         {NameWith({0xDFFF}), false},
         {NameWith({0xDC00, 0xD800}), false},
         {NameWith({0xD83D, 0xDE00, 0xDE00}), false},
-        {u"page.html" + std::u16string(1, char16_t{0xD83D}), false},
+        {std::u16string(u"page.html").append(1, char16_t{0xD83D}), false},
         {NameWith({0xD83D, 0xDE00}), true},
         {NameWith({0xFFFD}), true},
         {u"page.html.", false},
