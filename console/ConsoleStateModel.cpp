@@ -130,6 +130,7 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
                     state.Database.BasesDate = block.BasesDate;
                 },
                 true);
+            answers_.Arrived(code, 0);
             return 0;
         }
         case kMessageSettings: {
@@ -203,6 +204,11 @@ void ConsoleStateModel::RequestStateOverNewLink() {
     answers_.Restart();
     answers_.Sent(kMessageFullState);
     SendToEngine(MessageTo(kMessageStateRequest));
+}
+
+void ConsoleStateModel::RequestStatistics() {
+    answers_.Sent(kMessageStatistics);
+    SendToEngine(MessageTo(kMessageStatisticsRequest));
 }
 
 void ConsoleStateModel::EndWaits() {

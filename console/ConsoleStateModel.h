@@ -57,6 +57,8 @@ class ConsoleStateModel : public BlockPageStore {
     // Asks a link just opened for the engine's state; what was asked over an earlier link is
     // never answered.
     void RequestStateOverNewLink();
+    // Sends message 3; its answer is one of those the requests wait for in order.
+    void RequestStatistics();
     // Ends every wait for the engine's answers, at once and for good: the component stops.
     void EndWaits();
 

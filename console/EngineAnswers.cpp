@@ -12,67 +12,75 @@ constexpr std::chrono::milliseconds kSentMessageCheck{1};
 
 }  // namespace
 
-EngineAnswers::Ticket EngineAnswers::Expect(uint16_t code) {
+uint64_t EngineAnswers::Open(uint16_t answerCode, bool waited) {
     const std::lock_guard lock(mutex_);
-    Requests& requests = requests_[code];
-    requests.waiting.insert(++requests.sent);
-    return {code, requests.sent};
+    open_.push_back({answerCode, ++lastNumber_, waited});
+    return lastNumber_;
 }
 
-void EngineAnswers::Sent(uint16_t code) {
-    const std::lock_guard lock(mutex_);
-    ++requests_[code].sent;
+EngineAnswers::Ticket EngineAnswers::Expect(uint16_t answerCode) {
+    return {Open(answerCode, true)};
+}
+
+void EngineAnswers::Sent(uint16_t answerCode) {
+    Open(answerCode, false);
+}
+
+void EngineAnswers::Close(const Request& request, std::optional<uint32_t> answer) {
+    if (request.waited) {
+        closed_[request.number] = answer;
+    }
 }
 
 void EngineAnswers::Arrived(uint16_t code, uint32_t value) {
     {
         const std::lock_guard lock(mutex_);
-        Requests& requests = requests_[code];
-        if (requests.arrived == requests.sent) {
-            return;  // an answer to no request of this link
+        const auto answered = std::ranges::find_if(
+            open_, [code](const Request& request) { return request.answerCode == code; });
+        if (answered == open_.end()) {
+            return;  // an answer to no open request
         }
-        const uint64_t number = ++requests.arrived;
-        if (requests.waiting.contains(number)) {
-            requests.answers[number] = value;
+        for (auto lost = open_.begin(); lost != answered; ++lost) {
+            Close(*lost, std::nullopt);
         }
+        Close(*answered, value);
+        open_.erase(open_.begin(), answered + 1);
     }
     changed_.notify_all();
-}
-
-bool EngineAnswers::Over(const Requests& requests, uint64_t number) const {
-    return ended_ || number <= requests.unanswerable || requests.answers.contains(number);
 }
 
 std::optional<uint32_t> EngineAnswers::Wait(const Ticket& ticket,
                                             std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto over = [this, &ticket] { return ended_ || closed_.contains(ticket.number); };
     std::unique_lock lock(mutex_);
-    Requests& requests = requests_[ticket.code];
-    while (!Over(requests, ticket.number) && std::chrono::steady_clock::now() < deadline) {
+    while (!over() && std::chrono::steady_clock::now() < deadline) {
         lock.unlock();
         DeliverSentMessages();
         lock.lock();
         changed_.wait_until(
-            lock, std::min(deadline, std::chrono::steady_clock::now() + kSentMessageCheck),
-            [&] { return Over(requests, ticket.number); });
+            lock, std::min(deadline, std::chrono::steady_clock::now() + kSentMessageCheck), over);
     }
-    requests.waiting.erase(ticket.number);
-    const auto answer = requests.answers.find(ticket.number);
-    if (answer == requests.answers.end()) {
+    const auto closed = closed_.find(ticket.number);
+    if (closed == closed_.end()) {
+        // Still open: its answer, when it comes, closes it and is dropped.
+        for (Request& request : open_) {
+            request.waited = request.waited && request.number != ticket.number;
+        }
         return std::nullopt;
     }
-    const uint32_t value = answer->second;
-    requests.answers.erase(answer);
-    return value;
+    const std::optional<uint32_t> answer = closed->second;
+    closed_.erase(closed);
+    return answer;
 }
 
 void EngineAnswers::Restart() {
     {
         const std::lock_guard lock(mutex_);
-        for (auto& [code, requests] : requests_) {
-            requests.unanswerable = requests.sent;
-            requests.arrived = requests.sent;
+        for (const Request& request : open_) {
+            Close(request, std::nullopt);
         }
+        open_.clear();
     }
     changed_.notify_all();
 }

@@ -61,10 +61,6 @@ uint32_t QND_HOSTCALL PanelTaskCallback(const void* record);
 
 }  // namespace
 
-void SendStatisticsRequest() {
-    SendRequest(kMessageStatisticsRequest);
-}
-
 StatusPanelWnd::StatusPanelWnd(ConsoleStateModel& model) : model_(model) {
     taskRecord_.head.size = sizeof(ConsoleViewRecord);
     taskRecord_.notification = &PanelTaskCallback;
@@ -156,7 +152,7 @@ void StatusPanelWnd::OnHostNotification(uint32_t kind) {
             updateTaskItem = AddTask(taskGroupItem, u"Update", kUpdateCaption, kUpdateDescription,
                                      this, &taskRecord_, kUpdateTaskId);
         }
-        SendStatisticsRequest();
+        model_.RequestStatistics();
         if (timerId_ == 0) {
             StartTimer();
         }
@@ -174,7 +170,7 @@ void StatusPanelWnd::OnHostNotification(uint32_t kind) {
 void StatusPanelWnd::OnTimer() {
     const int32_t ticks = tickCount++;
     if (ticks % kStatisticsEveryTicks == 0) {
-        SendStatisticsRequest();
+        model_.RequestStatistics();
     }
 }
 

@@ -401,7 +401,8 @@ class LateAnswerTest : public BlockPageStoreTest {
         BlockPageStoreTest::SetUp();
         communications.DeliverSendsTo(9, [this](const std::vector<uint8_t>& bytes) {
             const MessageStream request(bytes.data(), static_cast<uint32_t>(bytes.size()));
-            if (request.GetMessageCode() != 200 && request.GetMessageCode() != 0) {
+            const uint16_t code = request.GetMessageCode();
+            if (code != 200 && code != 0 && code != 3) {
                 return;
             }
             ASSERT_FALSE(script.empty());
@@ -465,6 +466,21 @@ INSTANTIATE_TEST_SUITE_P(
                            return answers;
                        }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A request or an answer the link lost costs at most the next request of that kind: the next
+// answer of another kind shows it lost, and the requests after it get their own answers again.
+TEST_F(LateAnswerTest, ALostAnswerIsFoundOutByTheNextAnswerOfAnotherKind) {
+    script.resize(4);
+    script[1].ownLater.push_back(Saved(1));
+    script[2].ownLater.push_back(StatisticsMessage());
+    script[3].ownLater.push_back(Saved(1));
+    const auto save = [this] { return late.SaveBlockPage(u"Page.html", u"<p>x</p>"); };
+    EXPECT_FALSE(save());  // its answer was lost
+    EXPECT_FALSE(save());  // its answer was taken for the first one's
+    late.RequestStatistics();
+    EXPECT_TRUE(save());
+    EXPECT_TRUE(linkThread.WaitIdle(std::chrono::seconds(10)));
+}
 
 }  // namespace
 }  // namespace qnd::test
