@@ -4,6 +4,7 @@
 
 #include "console/NewBlockPageName.h"
 #include "console/ResourceMessageBox.h"
+#include "framework/util/TextConversion.h"
 #include "platform/ui/UiMessages.h"
 #include "protocol/BlockPageName.h"
 
@@ -16,6 +17,13 @@ constexpr uint32_t kDeleteCaptionString = 37;
 constexpr uint32_t kWarningString = 80;
 constexpr uint32_t kNotSavedString = 100;
 constexpr uint32_t kNotDeletedString = 101;
+constexpr uint32_t kNotUtf8String = 102;
+constexpr uint32_t kNotUtf8QuestionString = 103;
+
+// Every byte sequence that is not UTF-8 comes back from the round trip changed.
+bool IsUtf8(std::string_view bytes) {
+    return WideToUtf8(Utf8ToWide(bytes)) == bytes;
+}
 
 // The user hears of it: the editor stays open with the text, or the page stays listed.
 bool ToldUnlessDone(bool done, uint32_t failureString) {
@@ -34,9 +42,22 @@ bool EditBlockPage(BlockPageStore& store, BlockPageEditor& editor, const std::u1
         return false;
     }
     return editor.EditPage(
-        html, [&store, &name](const std::u16string&, const std::u16string& text) {
-            return ToldUnlessDone(store.SaveBlockPage(name, text), kNotSavedString);
+        html, [&store, &name, &html](const std::u16string&, const std::u16string& text) {
+            // Unchanged, the file stays byte for byte as it is, whatever its encoding.
+            return text == html || ToldUnlessDone(store.SaveBlockPage(name, text), kNotSavedString);
         });
+}
+
+bool EditStoredBlockPage(BlockPageStore& store, BlockPageEditor& editor, const std::u16string& name,
+                         std::string_view bytes) {
+    if (IsUtf8(bytes)) {
+        return EditBlockPage(store, editor, name, Utf8ToWide(bytes));
+    }
+    if (ShowResourceMessageBox(kNotUtf8String, kNotUtf8QuestionString, kWarningString,
+                               kMessageBoxYesNo | kMessageBoxIconExclamation) == 0) {
+        return false;
+    }
+    return EditBlockPage(store, editor, name, AnsiToWide(bytes));
 }
 
 std::optional<std::u16string> CreateBlockPage(BlockPageStore& store, BlockPageEditor& editor,

@@ -3,6 +3,7 @@
 #include "console/ConsoleInterfaceDispatch.h"
 #include "console/ConsoleLink.h"
 #include "console/ConsolePanel.h"
+#include "console/ConsoleStateModel.h"
 #include "console/HelpTopics.h"
 #include "framework/host/CallingConvention.h"
 #include "framework/host/ComponentDescriptorFill.h"
@@ -59,6 +60,8 @@ uint32_t QND_HOSTCALL ConsoleStartCallback() {
 uint32_t QND_HOSTCALL ConsoleStopCallback() {
     return Guarded([]() -> uint32_t {
         const ModuleStateGuard moduleState(consoleModule);
+        // The panel's thread may wait for the engine inside the panel: it leaves at once.
+        ConsoleStateModel::Instance().EndWaits();
         ReleasePanel();
         HostCore::Clear();
         return 0;

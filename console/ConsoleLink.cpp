@@ -21,12 +21,6 @@ void Guarded(Action action) {
     }
 }
 
-void RequestEngineState() {
-    MessageStream stream;
-    stream.SetMessageCode(kMessageStateRequest);
-    BroadcastToConsoles(stream);
-}
-
 // The host's bytes as one whole message; a block that is not one is dropped.
 void HandleEngineBlock(ConnectionId connection, const uint8_t* bytes, uint32_t count) {
     MessageStream stream;
@@ -43,7 +37,7 @@ void QND_HOSTCALL ConsoleConnectionStateCallback(ConnectionId connection, uint32
     }
     Guarded([connection] {
         AddConsoleConnection(connection);
-        RequestEngineState();
+        ConsoleStateModel::Instance().RequestStateOverNewLink();
     });
 }
 

@@ -11,23 +11,38 @@
 
 namespace qnd {
 
-// How long stop waits for the window's thread to destroy the panel's window.
+// How long stop waits for the host's threads to leave the panel and for its window to go.
 inline constexpr std::chrono::milliseconds kPanelStopTimeout{5000};
 
 // The panel's window, or 0 while there is none; any thread.
 WindowHandle PanelWindow();
 
-// The panel object, or null while there is none; any thread. The reference keeps it alive.
-std::shared_ptr<Window> PanelObject();
+// One call from a host thread that reaches the panel other than through its window: it holds
+// the panel while there is one, and stop waits for it to end. Any thread.
+class PanelCall {
+  public:
+    PanelCall();
+    // Lets the panel go first, so that a panel the stop has ended goes on this thread.
+    ~PanelCall();
+    PanelCall(const PanelCall&) = delete;
+    PanelCall& operator=(const PanelCall&) = delete;
+
+    // Null while there is no panel.
+    const std::shared_ptr<Window>& Panel() const { return panel_; }
+
+  private:
+    std::shared_ptr<Window> panel_;
+};
 
 // Makes the object the panel; false, keeping nothing, when there is one already or the panels
 // have ended. Any thread.
 bool KeepPanel(std::shared_ptr<Window> panel);
 
-// Ends the panels: none is kept from here on. The current panel's window, when it has one, is
-// destroyed on the thread that owns it, which may be inside it, and the panel deleted there;
-// this waits for that at most kPanelStopTimeout and, when the window's thread does not answer,
-// leaves the panel alive rather than delete it under that thread. The stop callback calls it.
+// Ends the panels: none is kept or handed to a call from here on. Once the calls under way
+// have ended, the panel's window, when it has one, is destroyed on the thread that owns it, or
+// withdrawn here when that thread is busy elsewhere, and the panel is deleted once no delivery
+// to it runs. All of it within kPanelStopTimeout: a host thread still inside the panel then
+// keeps it alive rather than have it deleted under it. The stop callback calls it.
 void ReleasePanel();
 
 }  // namespace qnd

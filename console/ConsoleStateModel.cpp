@@ -1,5 +1,6 @@
 #include "console/ConsoleStateModel.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -40,6 +41,8 @@ void PostToPanel(uint16_t code, intptr_t value, std::unique_ptr<UpdateEventCopy>
 
 }  // namespace
 
+static_assert(ConsoleStateModel::kEngineAnswerTimeout < kPanelStopTimeout);
+
 ConsoleStateModel& ConsoleStateModel::Instance() {
     static ConsoleStateModel model;
     return model;
@@ -52,10 +55,17 @@ void ConsoleStateModel::Change(Modify modify) {
 }
 
 template <class Modify>
-void ConsoleStateModel::ChangeStatistics(Modify modify) {
+void ConsoleStateModel::ChangeStatistics(Modify modify, bool progressToo) {
     const WriteLockGuard lock(lock_);
     modify(state_);
-    NoteStatisticsChanged();
+    NoteStatisticsChanged(progressToo);
+}
+
+void ConsoleStateModel::NoteStatisticsChanged(bool progressToo) {
+    statisticsChange_ = ++arrivals_;
+    if (progressToo) {
+        progressChange_ = statisticsChange_;
+    }
 }
 
 bool ConsoleStateModel::TakeStatisticsChange(uint64_t arrival) {
@@ -63,6 +73,15 @@ bool ConsoleStateModel::TakeStatisticsChange(uint64_t arrival) {
         return false;
     }
     statisticsChange_ = arrival;
+    progressChange_ = std::max(progressChange_, arrival);
+    return true;
+}
+
+bool ConsoleStateModel::TakeProgressChange(uint64_t arrival) {
+    if (arrival <= progressChange_) {
+        return false;
+    }
+    progressChange_ = arrival;
     return true;
 }
 
@@ -88,25 +107,30 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
     switch (code) {
         case kMessageFullState: {
             const FullState full = FullState::Read(stream);
-            ChangeStatistics([&full](ConsoleState& state) {
-                state.Engine = full.Engine;
-                state.Configuration = full.Configuration;
-                state.Database = full.Database;
-                state.Database.BasesDate = full.Statistics.BasesDate;
-                state.Settings = full.Settings;
-                state.Activity = full.Statistics.Activity;
-                state.Rights = full.Rights;
-            });
+            ChangeStatistics(
+                [&full](ConsoleState& state) {
+                    state.Engine = full.Engine;
+                    state.Configuration = full.Configuration;
+                    state.Database = full.Database;
+                    state.Database.BasesDate = full.Statistics.BasesDate;
+                    state.Settings = full.Settings;
+                    state.Activity = full.Statistics.Activity;
+                    state.Rights = full.Rights;
+                },
+                true);
             CreateControlPanelEntry(*this);
             answers_.Arrived(code, 0);
             return 0;
         }
         case kMessageStatistics: {
             const StatisticsBlock block = StatisticsBlock::Read(stream);
-            ChangeStatistics([&block](ConsoleState& state) {
-                state.Activity = block.Activity;
-                state.Database.BasesDate = block.BasesDate;
-            });
+            ChangeStatistics(
+                [&block](ConsoleState& state) {
+                    state.Activity = block.Activity;
+                    state.Database.BasesDate = block.BasesDate;
+                },
+                true);
+            answers_.Arrived(code, 0);
             return 0;
         }
         case kMessageSettings: {
@@ -117,7 +141,8 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         }
         case kMessageDatabaseInfo: {
             const DatabaseInfo database = DatabaseInfo::Read(stream);
-            ChangeStatistics([&database](ConsoleState& state) { state.Database = database; });
+            ChangeStatistics([&database](ConsoleState& state) { state.Database = database; },
+                             false);
             return 0;
         }
         case kMessageUpdateEvent:
@@ -127,7 +152,8 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
         case kMessageUpdateFinished: {
             const UpdateFinished finished = UpdateFinished::Read(stream);
             ChangeStatistics(
-                [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; });
+                [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; },
+                false);
             return static_cast<intptr_t>(finished.Result);
         }
         case kMessageEngineStatus: {
@@ -152,7 +178,13 @@ bool ConsoleStateModel::SaveBlockPage(std::u16string_view name, std::u16string_v
     save.WriteCountedWideString(html);
     const EngineAnswers::Ticket ticket = answers_.Expect(kMessageBlockPageSaved);
     SendToEngine(save);
-    return answers_.Wait(ticket, answerTimeout_).value_or(0) != 0;
+    if (answers_.Wait(ticket, answerTimeout_).value_or(0) == 0) {
+        return false;
+    }
+    // The engine lists the page now, as the next sheet must know to ask before a name that
+    // would be its file; it says so to no console.
+    Change([name](ConsoleState& state) { state.Settings.Http.BlockPages.Pages.Insert(name); });
+    return true;
 }
 
 bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {
@@ -166,6 +198,21 @@ bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {
     }
     const WriteLockGuard lock(lock_);
     return !state_.Settings.Http.BlockPages.Pages.Contains(name);
+}
+
+void ConsoleStateModel::RequestStateOverNewLink() {
+    answers_.Restart();
+    answers_.Sent(kMessageFullState);
+    SendToEngine(MessageTo(kMessageStateRequest));
+}
+
+void ConsoleStateModel::RequestStatistics() {
+    answers_.Sent(kMessageStatistics);
+    SendToEngine(MessageTo(kMessageStatisticsRequest));
+}
+
+void ConsoleStateModel::EndWaits() {
+    answers_.End();
 }
 
 void ConsoleStateModel::SetDataListAvailable() {

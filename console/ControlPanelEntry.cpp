@@ -36,10 +36,10 @@ Result Guarded(Result failure, Action action) {
     }
 }
 
-// The panel when it is the owner named, else null.
-std::shared_ptr<StatusPanelWnd> PanelOwning(const void* owner) {
-    std::shared_ptr<StatusPanelWnd> panel = FindStatusPanel();
-    return panel != nullptr && owner == panel.get() ? panel : nullptr;
+// The call's panel when it is the owner named, else null.
+StatusPanelWnd* PanelOwning(const PanelCall& call, const void* owner) {
+    StatusPanelWnd* const panel = StatusPanelOf(call);
+    return panel != nullptr && owner == panel ? panel : nullptr;
 }
 
 void* QND_HOSTCALL CreatePanelWindowCallback(const void* request) {
@@ -49,7 +49,8 @@ void* QND_HOSTCALL CreatePanelWindowCallback(const void* request) {
             return nullptr;
         }
         const auto* view = static_cast<const ConsoleViewRequest*>(request);
-        const std::shared_ptr<StatusPanelWnd> panel = PanelOwning(view->owner);
+        const PanelCall call;
+        StatusPanelWnd* const panel = PanelOwning(call, view->owner);
         if (panel == nullptr) {
             return nullptr;
         }
@@ -72,7 +73,8 @@ uint32_t QND_HOSTCALL PanelNotificationCallback(const void* record) {
             return 0;
         }
         const auto* notification = static_cast<const PanelNotificationRecord*>(record);
-        if (const auto panel = PanelOwning(notification->owner)) {
+        const PanelCall call;
+        if (StatusPanelWnd* const panel = PanelOwning(call, notification->owner)) {
             SendWindowMessage(panel->Window::Handle(), kHostNotificationWindowMessage, 0,
                               reinterpret_cast<intptr_t>(record));
         }
@@ -103,8 +105,9 @@ void QND_HOSTCALL FreePanelContentCallback(char16_t* content) {
 
 uint32_t QND_HOSTCALL PanelHelpCallback(const void* record) {
     return Guarded<uint32_t>(0, [record]() -> uint32_t {
+        const PanelCall call;
         if (record == nullptr ||
-            PanelOwning(static_cast<const PanelHelpRecord*>(record)->owner) == nullptr) {
+            PanelOwning(call, static_cast<const PanelHelpRecord*>(record)->owner) == nullptr) {
             return 0;
         }
         ShowHelpTopic(kConsoleHelpSet, u"qnd_panel.htm");
@@ -134,8 +137,8 @@ void RegisterPanelHelpNode(const char16_t* nodeName, const char16_t* key) {
 
 }  // namespace
 
-std::shared_ptr<StatusPanelWnd> FindStatusPanel() {
-    return std::dynamic_pointer_cast<StatusPanelWnd>(PanelObject());
+StatusPanelWnd* StatusPanelOf(const PanelCall& call) {
+    return dynamic_cast<StatusPanelWnd*>(call.Panel().get());
 }
 
 const ConsoleViewRecord& PanelViewRecord() {
@@ -145,12 +148,14 @@ const ConsoleViewRecord& PanelViewRecord() {
 
 void CreateControlPanelEntry(ConsoleStateModel& model) {
     const ModuleStateGuard moduleState(ConsoleModule());
+    // Stop waits for the call, so that no item is added once it has returned.
+    const PanelCall call;
     uint32_t panelRight = 0;
     {
         const WriteLockGuard lock(model.Lock());
         panelRight = model.State().Rights.Panel;
     }
-    if (panelRight == 0 || PanelObject() != nullptr) {
+    if (panelRight == 0 || call.Panel() != nullptr) {
         return;
     }
     // Its window is created later, on the host's window thread.
@@ -168,12 +173,13 @@ void CreateControlPanelEntry(ConsoleStateModel& model) {
 }
 
 void ShowOrCreatePanel(ConsoleStateModel& model) {
-    if (PanelObject() == nullptr) {
+    const PanelCall call;
+    if (call.Panel() == nullptr) {
         CreateControlPanelEntry(model);
         return;
     }
     // The handle alone: the panel object is the window thread's.
-    const WindowHandle window = PanelWindow();
+    const WindowHandle window = call.Panel()->Handle();
     if (!IsWindowVisible(window)) {
         return;
     }

@@ -3,21 +3,20 @@
 // for its help.
 #pragma once
 
-#include <memory>
-
 #include "framework/host/ConsoleViewRecord.h"
 
 namespace qnd {
 
 class ConsoleStateModel;
+class PanelCall;
 class StatusPanelWnd;
 
 inline constexpr char16_t kPanelHelpKey[] = u"HELP\\NAVIGATIONTREE\\ControlPanel\\QuendalAV";
 inline constexpr uint32_t kPanelHelpPage = 9001;
 inline constexpr uint32_t kComponentIcon = 9000;
 
-// The module's panel, or null while there is none; any thread. The reference keeps it alive.
-std::shared_ptr<StatusPanelWnd> FindStatusPanel();
+// The call's status panel, or null while there is none; the call keeps it alive.
+StatusPanelWnd* StatusPanelOf(const PanelCall& call);
 
 // The record of the panel's view callbacks, handed to the console with the entry and help page.
 const ConsoleViewRecord& PanelViewRecord();

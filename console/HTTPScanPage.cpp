@@ -7,7 +7,6 @@
 #include "console/ChooseDataList.h"
 #include "console/RemoteFile.h"
 #include "framework/util/StringTokenizer.h"
-#include "framework/util/TextConversion.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
@@ -217,7 +216,7 @@ void HTTPScanPage::OnPageSelChange() {
     UpdateControls();
 }
 
-std::optional<std::u16string> HTTPScanPage::ReadBlockPage(const std::u16string& name) const {
+std::optional<std::string> HTTPScanPage::ReadBlockPage(const std::u16string& name) const {
     StringTokenizer path(settings_.BlockPages.Folder, u"\\/");
     path.Append(name);
     uint32_t error1 = 0;
@@ -228,7 +227,7 @@ std::optional<std::u16string> HTTPScanPage::ReadBlockPage(const std::u16string& 
     if (file == kInvalidRemoteFile) {
         return std::nullopt;
     }
-    std::optional<std::u16string> text;
+    std::optional<std::string> text;
     const uint32_t size = RemoteFile::GetSize(file, &error1, &error2);
     if (size != RemoteFile::kSizeUnknown && size != 0 && size <= kLargestBlockPageBytes) {
         try {
@@ -236,7 +235,7 @@ std::optional<std::u16string> HTTPScanPage::ReadBlockPage(const std::u16string& 
             uint32_t read = 0;
             if (RemoteFile::Read(file, bytes.data(), size, &read, &error1, &error2) != 0 &&
                 read == size) {
-                text = Utf8ToWide(std::string_view(bytes.data(), size));
+                text.emplace(bytes.data(), size);
             }
         } catch (const std::bad_alloc&) {
             text.reset();
@@ -255,8 +254,8 @@ void HTTPScanPage::OnEditPage() {
     if (!IsBlockPageName(name)) {
         return;
     }
-    if (const std::optional<std::u16string> text = ReadBlockPage(name)) {
-        EditBlockPage(*store_, *editor_, name, *text);
+    if (const std::optional<std::string> bytes = ReadBlockPage(name)) {
+        EditStoredBlockPage(*store_, *editor_, name, *bytes);
     }
 }
 

@@ -63,9 +63,9 @@ class HTTPScanPage : public HelpPropertyPage {
     void OnNewPage();
     void OnDeletePage();
     void ShowPageListChange();
-    // The file's bytes as text; nothing when it cannot be read whole, is empty or larger than
+    // The file's bytes; nothing when it cannot be read whole, is empty or larger than
     // a page can be.
-    std::optional<std::u16string> ReadBlockPage(const std::u16string& name) const;
+    std::optional<std::string> ReadBlockPage(const std::u16string& name) const;
 
     int32_t enabled_;
     int32_t typeMode_;

@@ -152,12 +152,16 @@ void MarkupPanelWnd::OnPaint() {
         invalidated_ = false;
         return;
     }
-    rendering_ = true;
+    // Cleared however the drawing ends: a paint that failed once must not blank every later one.
+    struct RenderingScope {
+        bool& rendering;
+        explicit RenderingScope(bool& flag) : rendering(flag) { rendering = true; }
+        ~RenderingScope() { rendering = false; }
+    } scope(rendering_);
     markup::Measure(*element, {double(area.Width()), double(area.Height())});
     markup::Arrange(*element, RectOf(area));
     context_.RaiseLoaded(*element);
     picture_ = markup::RenderSvg(element.get(), frame, offset);
-    rendering_ = false;
     invalidated_ = false;
 }
 

@@ -391,7 +391,8 @@ intptr_t ScrollingMarkupWnd::OnMouseActivate() {
 
 intptr_t ScrollingMarkupWnd::WindowProcedure(uint32_t message, uintptr_t first, intptr_t second) {
     const auto code = static_cast<uint8_t>(first & 0xFF);
-    const int position = static_cast<int16_t>(first >> 16 & 0xFFFF);
+    // A scroll position is unsigned; a wheel's delta is signed.
+    const int position = static_cast<uint16_t>(first >> 16 & 0xFFFF);
     switch (message) {
         case WM_HSCROLL:
             OnHScroll(code, position, static_cast<WindowHandle>(second));
@@ -400,7 +401,7 @@ intptr_t ScrollingMarkupWnd::WindowProcedure(uint32_t message, uintptr_t first, 
             OnVScroll(code, position, static_cast<WindowHandle>(second));
             return 0;
         case WM_MOUSEWHEEL:
-            return OnMouseWheel(first & 0xFFFF, position) ? 1 : 0;
+            return OnMouseWheel(first & 0xFFFF, static_cast<int16_t>(position)) ? 1 : 0;
         case WM_MOUSEACTIVATE:
             return OnMouseActivate();
         default:

@@ -4,6 +4,7 @@
 
 #include "console/ConsoleEntry.h"
 #include "console/ConsoleItems.h"
+#include "console/ConsolePanel.h"
 #include "console/ConsoleStateModel.h"
 #include "console/ControlPanelEntry.h"
 #include "console/DialogBlockPageEditor.h"
@@ -59,10 +60,6 @@ void SendRequest(uint16_t code) {
 uint32_t QND_HOSTCALL PanelTaskCallback(const void* record);
 
 }  // namespace
-
-void SendStatisticsRequest() {
-    SendRequest(kMessageStatisticsRequest);
-}
 
 StatusPanelWnd::StatusPanelWnd(ConsoleStateModel& model) : model_(model) {
     taskRecord_.head.size = sizeof(ConsoleViewRecord);
@@ -155,7 +152,7 @@ void StatusPanelWnd::OnHostNotification(uint32_t kind) {
             updateTaskItem = AddTask(taskGroupItem, u"Update", kUpdateCaption, kUpdateDescription,
                                      this, &taskRecord_, kUpdateTaskId);
         }
-        SendStatisticsRequest();
+        model_.RequestStatistics();
         if (timerId_ == 0) {
             StartTimer();
         }
@@ -173,7 +170,7 @@ void StatusPanelWnd::OnHostNotification(uint32_t kind) {
 void StatusPanelWnd::OnTimer() {
     const int32_t ticks = tickCount++;
     if (ticks % kStatisticsEveryTicks == 0) {
-        SendStatisticsRequest();
+        model_.RequestStatistics();
     }
 }
 
@@ -232,13 +229,16 @@ void StatusPanelWnd::ApplyUpdateEvent(UpdateEventCopy& event) {
     // Read whole before anything changes, so a malformed copy changes nothing.
     const UpdateEvent update = UpdateEvent::Read(event.message);
     const WriteLockGuard lock(model_.Lock());
-    if (!model_.TakeStatisticsChange(event.arrival)) {
-        return;  // what arrived after it, a 102's status text say, stays
-    }
     ConsoleState& state = model_.State();
-    state.Activity = update.Before.Activity;
-    state.Database.BasesDate = update.Before.BasesDate;
-    if (update.Type == 4 || update.Type == 5) {
+    // The update has ended, unless newer progress says otherwise.
+    const bool ended =
+        (update.Type == 4 || update.Type == 5) && model_.TakeProgressChange(event.arrival);
+    // What arrived after it, a 102's status text say, stays.
+    if (model_.TakeStatisticsChange(event.arrival)) {
+        state.Activity = update.Before.Activity;
+        state.Database.BasesDate = update.Before.BasesDate;
+    }
+    if (ended) {
         state.Activity.UpdateProgressValue = 0;
         state.Activity.UpdatePercent = 0;
     }
@@ -272,8 +272,9 @@ uint32_t QND_HOSTCALL PanelTaskCallback(const void* record) {
         }
         const ModuleStateGuard moduleState(ConsoleModule());
         const auto* task = static_cast<const TaskNotificationRecord*>(record);
-        const std::shared_ptr<StatusPanelWnd> panel = FindStatusPanel();
-        if (task->kind == kTaskChosen && panel != nullptr && task->owner == panel.get()) {
+        const PanelCall call;
+        StatusPanelWnd* const panel = StatusPanelOf(call);
+        if (task->kind == kTaskChosen && panel != nullptr && task->owner == panel) {
             panel->OnTaskClicked(task->chosenTask);
         }
     } catch (...) {

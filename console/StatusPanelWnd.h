@@ -55,7 +55,4 @@ class StatusPanelWnd : public ScrollingMarkupWnd {
     ConsoleViewRecord taskRecord_{};
 };
 
-// Sends message 3 to every engine connection.
-void SendStatisticsRequest();
-
 }  // namespace qnd

@@ -1,11 +1,13 @@
 #include "platform/Window.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
 #include "platform/WindowFrameState.h"
 #include "platform/WindowMessageQueue.h"
 #include "platform/WindowSend.h"
+#include "platform/WindowTimers.h"
 
 namespace qnd {
 namespace {
@@ -19,12 +21,17 @@ struct WindowEntry {
 struct WindowRegistry {
     std::mutex mutex;
     std::map<WindowHandle, WindowEntry> windows;
+    // The deliveries running, by window; those to a destroyed window count until they end.
+    std::map<WindowHandle, size_t> deliveries;
+    std::condition_variable deliveryEnded;
     WindowHandle lastHandle = 0;
 };
 
+// Never destroyed: a window that a module's static still holds at exit outlives every
+// function-local static.
 WindowRegistry& Registry() {
-    static WindowRegistry registry;
-    return registry;
+    static auto* const registry = new WindowRegistry;
+    return *registry;
 }
 
 Window* FindWindow(WindowHandle handle) {
@@ -66,6 +73,41 @@ void Window::Destroy() {
     // Posts to the handle fail from here on, so this catches every message it was ever given.
     queue_->DiscardFor(handle);
     ForgetWindowFrame(handle);
+    ForgetWindowTimers(handle);
+}
+
+WindowDelivery::WindowDelivery(WindowHandle handle) : handle_(handle) {
+    WindowRegistry& registry = Registry();
+    const std::lock_guard lock(registry.mutex);
+    const auto found = registry.windows.find(handle);
+    if (found == registry.windows.end() ||
+        found->second.queue != WindowMessageQueue::ForThisThread()) {
+        return;
+    }
+    window_ = found->second.window;
+    ++registry.deliveries[handle];
+}
+
+WindowDelivery::~WindowDelivery() {
+    if (window_ == nullptr) {
+        return;
+    }
+    WindowRegistry& registry = Registry();
+    {
+        const std::lock_guard lock(registry.mutex);
+        const auto running = registry.deliveries.find(handle_);
+        if (--running->second == 0) {
+            registry.deliveries.erase(running);
+        }
+    }
+    registry.deliveryEnded.notify_all();
+}
+
+bool AwaitWindowDeliveries(WindowHandle window, std::chrono::milliseconds timeout) {
+    WindowRegistry& registry = Registry();
+    std::unique_lock lock(registry.mutex);
+    return registry.deliveryEnded.wait_for(
+        lock, timeout, [&registry, window] { return !registry.deliveries.contains(window); });
 }
 
 bool IsWindow(WindowHandle window) {
@@ -103,17 +145,21 @@ std::shared_ptr<WindowMessageQueue> WindowMessageQueue::OfWindow(WindowHandle ha
     return found == registry.windows.end() ? nullptr : found->second.queue;
 }
 
+bool DeliverPostedMessage(const PostedMessage& posted) {
+    const WindowDelivery delivery(posted.window);
+    if (delivery.Target() == nullptr) {
+        posted.Discard();
+        return false;
+    }
+    DeliverQueuedMessage(*delivery.Target(), posted.message, posted.first, posted.second);
+    return true;
+}
+
 size_t DispatchPostedMessages() {
     const std::shared_ptr<WindowMessageQueue> queue = WindowMessageQueue::ForThisThread();
     size_t delivered = 0;
     while (const std::optional<PostedMessage> posted = queue->Pop()) {
-        Window* const window = FindWindow(posted->window);
-        if (window == nullptr) {
-            posted->Discard();
-            continue;
-        }
-        DeliverQueuedMessage(*window, posted->message, posted->first, posted->second);
-        ++delivered;
+        delivered += DeliverPostedMessage(*posted) ? 1 : 0;
     }
     return delivered;
 }

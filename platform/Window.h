@@ -46,6 +46,27 @@ class Window {
 // True while the handle names a window that has not been destroyed.
 bool IsWindow(WindowHandle window);
 
+// Holds a window of the calling thread for one delivery to it, which AwaitWindowDeliveries
+// waits for; no target when the handle names no window of the calling thread.
+class WindowDelivery {
+  public:
+    explicit WindowDelivery(WindowHandle window);
+    ~WindowDelivery();
+    WindowDelivery(const WindowDelivery&) = delete;
+    WindowDelivery& operator=(const WindowDelivery&) = delete;
+
+    Window* Target() const { return window_; }
+
+  private:
+    const WindowHandle handle_;
+    Window* window_ = nullptr;
+};
+
+// Waits at most the time-out until no delivery to the window runs, the window destroyed or
+// not; true then, as its thread has left the window's code. On the window's own thread a
+// delivery the caller is inside counts too, so it gives no time-out there.
+bool AwaitWindowDeliveries(WindowHandle window, std::chrono::milliseconds timeout);
+
 // Runs for a posted message that is never delivered, so that what its parameters own is freed.
 using DiscardPostedMessage = void (*)(uintptr_t first, intptr_t second);
 

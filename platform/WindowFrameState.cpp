@@ -16,9 +16,10 @@ struct FrameTable {
     std::map<WindowHandle, WindowFrameState> windows;
 };
 
+// Never destroyed, as the window registry: windows may be destroyed after every static.
 FrameTable& Frames() {
-    static FrameTable table;
-    return table;
+    static auto* const table = new FrameTable;
+    return *table;
 }
 
 // A shown bar of its own takes the system's bar size, one pixel less on a bordered window,

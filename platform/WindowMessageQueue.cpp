@@ -45,6 +45,17 @@ std::optional<PostedMessage> WindowMessageQueue::Pop() {
     return message;
 }
 
+std::optional<PostedMessage> WindowMessageQueue::PopFirst(bool (*matches)(const PostedMessage&)) {
+    const std::lock_guard lock(mutex_);
+    const auto found = std::ranges::find_if(messages_, matches);
+    if (found == messages_.end()) {
+        return std::nullopt;
+    }
+    const PostedMessage message = *found;
+    messages_.erase(found);
+    return message;
+}
+
 void WindowMessageQueue::DiscardFor(WindowHandle window) {
     std::deque<PostedMessage> discarded;
     {

@@ -38,6 +38,8 @@ class WindowMessageQueue {
 
     void Push(const PostedMessage& message);
     std::optional<PostedMessage> Pop();
+    // The first message that matches, the others staying in their order.
+    std::optional<PostedMessage> PopFirst(bool (*matches)(const PostedMessage&));
     // Discards the messages posted to that window.
     void DiscardFor(WindowHandle window);
     // True when a message waits, at once or within the time-out.
@@ -48,5 +50,9 @@ class WindowMessageQueue {
     std::condition_variable pushed_;
     std::deque<PostedMessage> messages_;
 };
+
+// Delivers a message taken from the calling thread's queue; false, discarding it, when its
+// window is gone.
+bool DeliverPostedMessage(const PostedMessage& posted);
 
 }  // namespace qnd

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/WindowMessageQueue.h"
+
 namespace qnd {
 namespace {
 
@@ -108,9 +110,12 @@ bool SendThroughQueue(WindowHandle window, uint32_t message, uintptr_t first, in
 bool SendWindowMessageTimeout(WindowHandle window, uint32_t message, uintptr_t first,
                               intptr_t second, std::chrono::milliseconds timeout,
                               intptr_t& result) {
-    if (Window* const local = FindWindowOfThisThread(window)) {
-        result = local->OnMessage(message, first, second);
-        return true;
+    {
+        const WindowDelivery local(window);
+        if (local.Target() != nullptr) {
+            result = local.Target()->OnMessage(message, first, second);
+            return true;
+        }
     }
     return SendThroughQueue(window, message, first, second, nullptr, timeout, result);
 }
@@ -130,6 +135,16 @@ bool RunOnWindowThread(WindowHandle window, const std::function<void()>& task,
     }
     intptr_t ignored = 0;
     return SendThroughQueue(window, 0, 0, 0, &task, timeout, ignored);
+}
+
+size_t DeliverSentMessages() {
+    const std::shared_ptr<WindowMessageQueue> queue = WindowMessageQueue::ForThisThread();
+    size_t delivered = 0;
+    while (const std::optional<PostedMessage> sent = queue->PopFirst(
+               [](const PostedMessage& queued) { return queued.message == kSentMessageCarrier; })) {
+        delivered += DeliverPostedMessage(*sent) ? 1 : 0;
+    }
+    return delivered;
 }
 
 void DeliverQueuedMessage(Window& window, uint32_t message, uintptr_t first, intptr_t second) {

@@ -29,6 +29,10 @@ intptr_t SendWindowMessage(WindowHandle window, uint32_t message, uintptr_t firs
 bool RunOnWindowThread(WindowHandle window, const std::function<void()>& task,
                        std::chrono::milliseconds timeout = kSendTimeout);
 
+// Delivers what other threads sent to the calling thread's windows, as a thread does while it
+// waits for something else; posted messages stay queued. How many were delivered.
+size_t DeliverSentMessages();
+
 // The window layer's delivery of one queued message, sent ones included; on the window's thread.
 void DeliverQueuedMessage(Window& window, uint32_t message, uintptr_t first, intptr_t second);
 

@@ -22,9 +22,10 @@ struct TimerTable {
     std::map<std::pair<WindowHandle, uintptr_t>, Timer> timers;
 };
 
+// Never destroyed, as the window registry: windows may be destroyed after every static.
 TimerTable& Timers() {
-    static TimerTable table;
-    return table;
+    static auto* const table = new TimerTable;
+    return *table;
 }
 
 // The tick count wraps; a due time at most half the range behind counts as reached.
@@ -48,6 +49,13 @@ bool KillWindowTimer(WindowHandle window, uintptr_t id) {
     TimerTable& table = Timers();
     const std::lock_guard lock(table.mutex);
     return table.timers.erase({window, id}) != 0;
+}
+
+void ForgetWindowTimers(WindowHandle window) {
+    TimerTable& table = Timers();
+    const std::lock_guard lock(table.mutex);
+    std::erase_if(table.timers,
+                  [window](const auto& timer) { return timer.first.first == window; });
 }
 
 size_t PostDueTimerMessages() {

@@ -15,6 +15,8 @@ namespace qnd {
 uintptr_t SetWindowTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds);
 // False when no such timer runs.
 bool KillWindowTimer(WindowHandle window, uintptr_t id);
+// Stops every timer of the window; the window system does it when the window is destroyed.
+void ForgetWindowTimers(WindowHandle window);
 
 // Posts one WM_TIMER for each due timer of the calling thread's windows, however long overdue,
 // and schedules its next tick one interval from now; timers of destroyed windows are dropped.

@@ -11,9 +11,10 @@ struct VisibleWindows {
     std::set<WindowHandle> handles;
 };
 
+// Never destroyed, as the window registry: windows may be destroyed after every static.
 VisibleWindows& Visible() {
-    static VisibleWindows visible;
-    return visible;
+    static auto* const visible = new VisibleWindows;
+    return *visible;
 }
 
 }  // namespace

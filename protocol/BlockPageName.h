@@ -15,8 +15,9 @@ inline constexpr size_t kLongestBlockPageName = 128;
 inline constexpr size_t kLongestBlockPageFileName = 255;
 
 // A plain file name ending in ".html" in any letter case, with something before it, no longer
-// than the bounds above, and without a path separator, ":", a control character (C0, DEL, C1)
-// or a noncharacter U+FFFE/U+FFFF in it.
+// than the bounds above, and without a path separator, ":", a control character (C0, DEL, C1),
+// a noncharacter U+FFFE/U+FFFF or a surrogate without its partner in it, so that the file
+// named by its UTF-8 form has exactly this name.
 bool IsBlockPageName(std::u16string_view name);
 
 }  // namespace qnd

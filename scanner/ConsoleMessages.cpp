@@ -7,12 +7,36 @@
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/HeldUser.h"
+#include "protocol/BlockPageName.h"
 #include "protocol/ConsoleMessageCode.h"
 #include "scanner/ConsoleRights.h"
 #include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
+namespace {
+
+// A console's copy may name pages the folder does not hold, after a delete whose end it never
+// heard of, say: only the folder's pages stay listed, and a result mapped to another page gets
+// the default one.
+void KeepOnlyPagesInFolder(HttpSettings& http) {
+    BlockPageList held;
+    ScanPlugin::ScanBlockPageFolder(http.BlockPages.Folder, held);
+    PersistedStringSet kept;
+    for (const std::u16string& name : http.BlockPages.Pages.Entries()) {
+        if (held.Pages.Contains(name)) {
+            kept.Insert(name);
+        }
+    }
+    http.BlockPages.Pages = kept;
+    for (auto& [code, page] : http.ResultPages.Pages) {
+        if (page != kDefaultBlockPage && !held.Pages.Contains(page)) {
+            page = kDefaultBlockPage;
+        }
+    }
+}
+
+}  // namespace
 
 void ScanPlugin::HandleConsoleMessage(ConnectionId connection, MessageStream& stream) {
     switch (stream.GetMessageCode()) {
@@ -122,6 +146,7 @@ void ScanPlugin::ApplyConsoleSettings(PluginSettings received) {
     const WriteLockGuard lock(settingsLock_);
     // The pages stay in the component's own folder, whatever the console names.
     received.Http.BlockPages.Folder = settings_.Http.BlockPages.Folder;
+    KeepOnlyPagesInFolder(received.Http);
     settings_ = std::move(received);
     SaveSettings();
     BroadcastSettings();

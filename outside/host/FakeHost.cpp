@@ -87,6 +87,11 @@ uint32_t FakeHost::Load(const std::string& path, const char* initialiseName) {
     return component_->Initialise(&table_, Context());
 }
 
+void FakeHost::Unload() {
+    descriptor_ = nullptr;
+    component_.reset();
+}
+
 const ComponentDescriptor& FakeHost::RegisteredDescriptor() const {
     if (descriptor_ == nullptr) {
         throw std::logic_error("no component registered");

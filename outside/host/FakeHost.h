@@ -41,6 +41,8 @@ class FakeHost {
     // management console's components name their entry point "InitialiseGUI".
     uint32_t Load(const std::string& path, const char* initialiseName = "Initialise");
     LoadedComponent& Component() { return *component_; }
+    // Unloads the component, as the host does once it has stopped it; its code is gone.
+    void Unload();
 
     // The descriptor registered through entry 2, or null; the host keeps its pointer.
     const ComponentDescriptor* Descriptor() const { return descriptor_; }

@@ -17,7 +17,18 @@ struct ViewNotification {
     uint32_t kind;
     uint32_t reserved2[5];
 };
+
+// The console's record of a chosen task: as a view's, with the task's identifier text at 0x1C.
+struct TaskChoice {
+    uint32_t reserved1;
+    void* owner;
+    uint32_t kind;
+    uint32_t reserved2[4];
+    const char16_t* identifier;
+};
 #pragma pack(pop)
+
+constexpr uint32_t kTaskChosen = 1;
 
 void RecordIntoComponent(const char* entry) {
     if (FakeHost* const host = FakeHost::Active()) {
@@ -37,6 +48,14 @@ struct GUIEntries {
     static uint8_t QND_HOSTCALL FindItem(const char16_t* name, ConsoleItemRecord* item) {
         GUIFake& fake = GUIFake::Active();
         FakeInterface::RecordHostCall("GUI::FindItem", {FakeInterface::Copied(name)});
+        std::function<void(const std::u16string&)> hook;
+        {
+            const std::lock_guard lock(fake.mutex_);
+            hook = fake.findHook_;
+        }
+        if (hook) {
+            hook(FakeInterface::Copied(name));
+        }
         uintptr_t handle = 0;
         {
             const std::lock_guard lock(fake.mutex_);
@@ -94,6 +113,11 @@ void GUIFake::FillEntries(std::vector<uintptr_t>& entries) {
     entries[26] = EntryOf(&GUIEntries::MessageBox);
 }
 
+void GUIFake::OnFindItem(std::function<void(const std::u16string& name)> hook) {
+    const std::lock_guard lock(mutex_);
+    findHook_ = std::move(hook);
+}
+
 void GUIFake::AddNode(const std::u16string& name) {
     const std::lock_guard lock(mutex_);
     nodes_[name] = ++lastHandle_;
@@ -126,6 +150,15 @@ void GUIFake::NotifyView(const Item& item, uint32_t kind) const {
     notification.owner = item.owner;
     notification.kind = kind;
     item.view->notification(&notification);
+}
+
+void GUIFake::ChooseTask(const Item& task) const {
+    RecordIntoComponent("TaskChosen");
+    TaskChoice choice{};
+    choice.owner = task.owner;
+    choice.kind = kTaskChosen;
+    choice.identifier = task.identifier.c_str();
+    task.view->notification(&choice);
 }
 
 }  // namespace qnd

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -47,11 +48,17 @@ class GUIFake : public ActiveFake<GUIFake> {
     WindowHandle CreateWindow(const Item& item, WindowHandle parent, int32_t width,
                               int32_t height) const;
     void NotifyView(const Item& item, uint32_t kind) const;
+    // Runs at the start of each look-up of a node, on the thread that looks it up.
+    void OnFindItem(std::function<void(const std::u16string& name)> hook);
+
+    // The user chose the task item in the console's task list.
+    void ChooseTask(const Item& task) const;
 
   private:
     friend struct GUIEntries;
 
     mutable std::mutex mutex_;
+    std::function<void(const std::u16string&)> findHook_;
     std::map<std::u16string, uintptr_t> nodes_;
     uintptr_t lastHandle_ = 0x1000;
     RecordedList<Item> added_;

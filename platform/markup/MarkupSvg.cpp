@@ -143,6 +143,13 @@ class Painter {
         return "url(#" + id + ")";
     }
 
+    // No corner is rounder than half the box's width and height, so no arc leaves the box.
+    static Thickness WithinHalfOf(const Rect& r, const Thickness& c) {
+        const double most = std::min(r.width, r.height) / 2;
+        const auto held = [most](double radius) { return std::clamp(radius, 0.0, most); };
+        return {held(c.left), held(c.top), held(c.right), held(c.bottom)};
+    }
+
     // A rectangle with its own radius at each corner.
     static std::string Outline(const Rect& r, const Thickness& c) {
         const double right = r.x + r.width;
@@ -176,7 +183,8 @@ class Painter {
         const Rect& b = element.bounds;
         const Rect inset{b.x + width / 2, b.y + width / 2, std::max(0.0, b.width - width),
                          std::max(0.0, b.height - width)};
-        out += "<path d=\"" + Outline(inset, corners) + "\" fill=\"" + fill.value_or("none") + "\"";
+        out += "<path d=\"" + Outline(inset, WithinHalfOf(inset, corners)) + "\" fill=\"" +
+               fill.value_or("none") + "\"";
         if (stroke && width > 0) {
             out += " stroke=\"" + *stroke + "\" stroke-width=\"" + Number(width) + "\"";
         }

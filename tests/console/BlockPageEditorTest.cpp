@@ -409,8 +409,10 @@ TEST_F(BlockPageStoreFlowTest, APageTheEngineDidNotSaveStaysInTheEditorWithItsTe
 
     shownBoxes.clear();
     editor = [](BlockPageEditDialog& page) {
+        page.Tabs().Editor().TypeOver(u"<p>new</p>");  // an unchanged page is not sent at all
         PressSave(page);
         EXPECT_FALSE(page.HasEnded());
+        EXPECT_EQ(page.GetHtml(), u"<p>new</p>");
         PressCancel(page);
     };
     EXPECT_FALSE(EditBlockPage(model, dialogs, u"Adult.html", u"<p>old</p>"));

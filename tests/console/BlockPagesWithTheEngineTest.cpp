@@ -3,12 +3,15 @@
 // hands the component's answers back to the console's model while the window thread waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,6 +26,7 @@
 #include "console/ResultHandlingPage.h"
 #include "console/SaveHtmlNameDialog.h"
 #include "framework/util/NativePath.h"
+#include "framework/util/TextConversion.h"
 #include "outside/host/ConsolePeer.h"
 #include "outside/host/FakeHost.h"
 #include "outside/host/LoggingFake.h"
@@ -97,6 +101,10 @@ uint32_t Read(uintptr_t handle, void* buffer, uint32_t count, uint32_t* read, ui
 
 }  // namespace server_files
 
+std::u16string Units(std::initializer_list<char16_t> units) {
+    return std::u16string(units);
+}
+
 struct QuietPanel : Window {
     intptr_t OnMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
 };
@@ -153,9 +161,15 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
         permissions.Grant(user, 1);
         ASSERT_TRUE(peer->Connect(user));
         communications.DeliverSendsTo(kConsoleLink, [this](const std::vector<uint8_t>& bytes) {
+            if (Lost(bytes)) {
+                return;
+            }
             link.Post([this, bytes] { peer->SendBlock(bytes); });
         });
         communications.DeliverSendsTo(kEngineSide, [this](const std::vector<uint8_t>& bytes) {
+            if (Lost(bytes)) {
+                return;
+            }
             link.Post([this, bytes] {
                 MessageStream stream;
                 stream.Receive(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -163,6 +177,22 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
             });
         });
         SendFromConsole(Message(kMessageStateRequest));
+    }
+
+    // The link loses the next message of that code, in either direction; the console's and the
+    // link's threads both ask.
+    void LoseNext(uint16_t code) {
+        const std::lock_guard lock(lostMutex);
+        lost = code;
+    }
+    bool Lost(const std::vector<uint8_t>& bytes) {
+        const MessageStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        const std::lock_guard lock(lostMutex);
+        if (!lost.has_value() || stream.GetMessageCode() != *lost) {
+            return false;
+        }
+        lost.reset();
+        return true;
     }
 
     // Sends as the console does, and lets the link carry it and every answer.
@@ -231,6 +261,8 @@ class BlockPagesWithTheEngine : public SettingsSheetTest {
     UdbFake udb;
     std::unique_ptr<ConsolePeer> peer;
     SerialExecutor link;
+    std::mutex lostMutex;
+    std::optional<uint16_t> lost;
 };
 
 TEST_F(BlockPagesWithTheEngine, DeletingAMappedPageThenOkMapsNoResultToAMissingFile) {
@@ -260,6 +292,176 @@ TEST_F(BlockPagesWithTheEngine, DeletingAMappedPageThenOkMapsNoResultToAMissingF
     }
     EXPECT_EQ(StoredMapping(8), u"Other.html");
 }
+
+class LossyDelete : public BlockPagesWithTheEngine,
+                    public ::testing::WithParamInterface<uint16_t> {};
+
+// Whichever of a delete's messages the link loses (the delete, the state request after it, the
+// state, the settings the engine sends when the page went), OK then leaves the engine listing
+// and mapping only pages it has.
+TEST_P(LossyDelete, OkAfterALostMessageListsAndMapsOnlyPagesTheEngineHas) {
+    StartEngine();
+    PluginSettings mapped = EngineSettings();
+    mapped.Http.ResultPages.Pages = {{1, u"Virus.html"}, {3, u"Virus.html"}, {8, u"Other.html"}};
+    GiveEngine(mapped);
+
+    LoseNext(GetParam());
+    RunSheet([](QndSettingsDialog& sheet) {
+        ASSERT_TRUE(sheet.SelectPage(kWwwTab));
+        Dialog& www = sheet.ActivePage();
+        ASSERT_EQ(www.Item<ComboBox>(Http::kPages).SelectedText(), u"Virus.html");
+        EXPECT_TRUE(www.Item<Button>(Http::kDeletePage).Click());
+        EXPECT_TRUE(sheet.PressOK());
+    });
+
+    // What the console holds from the settings the engine sent back after OK.
+    const auto learnt = model.Snapshot().Settings.Http.BlockPages.Pages.Entries();
+    const PluginSettings after = EngineSettings();
+    for (const std::u16string& page : after.Http.BlockPages.Pages.Entries()) {
+        EXPECT_TRUE(PageFileExists(page)) << ToNativePath(page);
+    }
+    EXPECT_EQ(after.Http.BlockPages.Pages.Contains(u"Virus.html"), PageFileExists(u"Virus.html"));
+    for (const auto& [code, page] : after.Http.ResultPages.Pages) {
+        EXPECT_TRUE(PageFileExists(page)) << code;
+        EXPECT_EQ(StoredMapping(code), page) << code;
+    }
+    EXPECT_EQ(learnt, after.Http.BlockPages.Pages.Entries());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMessage, LossyDelete,
+                         ::testing::Values(kMessageDeleteBlockPage, kMessageStateRequest,
+                                           kMessageFullState, kMessageSettings));
+
+struct NamePair {
+    const char* label;
+    std::u16string first;
+    std::u16string second;
+    bool oneFile;
+};
+
+class PageNamePairs : public BlockPagesWithTheEngine,
+                      public ::testing::WithParamInterface<NamePair> {
+  protected:
+    // The user makes a new page on the WWW tab, saves it under the name and closes the sheet.
+    void SaveNewPage(const std::u16string& name) {
+        RunSheet(
+            [](QndSettingsDialog& sheet) {
+                ASSERT_TRUE(sheet.SelectPage(kWwwTab));
+                sheet.ActivePage().Item<Button>(Http::kNewPage).Click();
+                sheet.PressCancel();
+            },
+            [](BlockPageEditDialog& editor) {
+                editor.Item<Button>(kIdOk).Click();
+                if (!editor.HasEnded()) {
+                    editor.Item<Button>(kIdCancel).Click();
+                }
+            },
+            [&name](SaveHtmlNameDialog& dialog) {
+                dialog.Item<EditControl>(kHtmlNameEditId).TypeOver(name);
+                dialog.Item<Button>(kIdOk).Click();
+            });
+    }
+
+    size_t HtmlFilesInTheFolder() const {
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(module())) {
+            files += entry.is_regular_file() && entry.path().extension() == ".html";
+        }
+        return files;
+    }
+};
+
+// Two pages the engine lists are always two files, and saving a second name asks to overwrite
+// exactly when it would be the first page's file.
+TEST_P(PageNamePairs, TwoListedPagesAreTwoFilesAndOneFileAsksFirst) {
+    StartEngine();
+    SaveNewPage(GetParam().first);
+    ScriptedHost::Get().messageBoxTexts.clear();
+    SaveNewPage(GetParam().second);
+
+    const auto& boxes = ScriptedHost::Get().messageBoxTexts;
+    EXPECT_EQ(std::ranges::count(boxes, u"The specified file already exists."),
+              GetParam().oneFile ? 1 : 0);
+    const PluginSettings after = EngineSettings();
+    for (const std::u16string& page : after.Http.BlockPages.Pages.Entries()) {
+        EXPECT_TRUE(PageFileExists(page)) << ToNativePath(page);
+    }
+    EXPECT_EQ(after.Http.BlockPages.Pages.Entries().size(), HtmlFilesInTheFolder());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoneSurrogatesReplacementAndCase, PageNamePairs,
+    ::testing::Values(NamePair{"LoneHighBesideReplacement", Units({u'a', 0xFFFD}) + u".html",
+                               Units({u'a', 0xD800}) + u".html", false},
+                      NamePair{"LoneLowBesideReplacement", Units({u'a', 0xFFFD}) + u".html",
+                               Units({u'a', 0xDC00}) + u".html", false},
+                      NamePair{"LoneHighBesideLoneLow", Units({u'a', 0xD800}) + u".html",
+                               Units({u'a', 0xDC00}) + u".html", false},
+                      NamePair{"PairBesideReplacement", Units({u'a', 0xD83D, 0xDE00}) + u".html",
+                               Units({u'a', 0xFFFD}) + u".html", false},
+                      NamePair{"CaseVariants", u"Page.html", u"page.HTML", true},
+                      NamePair{"ReplacementInCaseVariants", Units({u'a', 0xFFFD}) + u".html",
+                               Units({u'A', 0xFFFD}) + u".HTML", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct EncodedPage {
+    const char* label;
+    std::string bytes;
+};
+
+class NotUtf8Page : public BlockPagesWithTheEngine,
+                    public ::testing::WithParamInterface<EncodedPage> {
+  protected:
+    // Opens Enc.html with Edit; the editor does what it is given with the text it shows.
+    void EditThePage(const std::function<void(BlockPageEditDialog&)>& onEditor) {
+        RunSheet(
+            [](QndSettingsDialog& sheet) {
+                ASSERT_TRUE(sheet.SelectPage(kWwwTab));
+                Dialog& www = sheet.ActivePage();
+                www.Item<ComboBox>(Http::kPages).Choose(u"Enc.html");
+                EXPECT_TRUE(www.Item<Button>(Http::kEditPage).Click());
+                sheet.PressCancel();
+            },
+            onEditor);
+    }
+    std::string PageBytes() const { return ReadWholeFile((module() / "Enc.html").string()); }
+};
+
+// A page whose file is not UTF-8 opens only once the user agreed to its being stored as UTF-8;
+// saved unchanged it stays byte for byte, saved changed it is the UTF-8 of what was saved.
+TEST_P(NotUtf8Page, IsAskedAboutThenKeptByteForByteUnlessChanged) {
+    scratch.Write("module/Enc.html", GetParam().bytes);
+    StartEngine();
+    const std::u16string notUtf8 =
+        u"This block page is not stored as UTF-8 text, so some of its characters may show wrongly.";
+    int edits = 0;
+    ScriptedHost::Get().messageBoxAnswer = 0;
+    EditThePage([&edits](BlockPageEditDialog&) { ++edits; });
+    EXPECT_EQ(edits, 0);
+
+    ScriptedHost::Get().messageBoxAnswer = 6;
+    std::u16string shown;
+    EditThePage([&shown](BlockPageEditDialog& editor) {
+        shown = editor.GetHtml();
+        editor.Item<Button>(kIdOk).Click();
+    });
+    EXPECT_EQ(shown, AnsiToWide(GetParam().bytes));
+    EXPECT_EQ(PageBytes(), GetParam().bytes);
+
+    EditThePage([](BlockPageEditDialog& editor) {
+        editor.Tabs().Editor().TypeOver(editor.GetHtml() + u"<p>\u00e9</p>");
+        editor.Item<Button>(kIdOk).Click();
+    });
+    EXPECT_EQ(PageBytes(), WideToUtf8(shown + u"<p>\u00e9</p>"));
+    EXPECT_EQ(std::ranges::count(ScriptedHost::Get().messageBoxTexts, notUtf8), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, NotUtf8Page,
+    ::testing::Values(EncodedPage{"Latin1", "<p>caf\xE9 na\xEFve \xA0\xFF</p>"},
+                      EncodedPage{"Windows1252", "<p>\x93quoted\x94 \x80 \x85 \x9F</p>"},
+                      EncodedPage{"Cesu8", "<p>\xED\xA0\xBD\xED\xB8\x80 \xC3\xA9</p>"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BlockPagesWithTheEngine, ANewPageTheEngineCouldNotSaveNeverEntersItsList) {
     StartEngine();
@@ -321,6 +523,9 @@ TEST_F(BlockPagesWithTheEngine, EveryNameGetsTheSameVerdictInTheConsoleAndTheEng
         u"a\u0001b.html",
         u"a\u0085b.html",
         u"a\uFFFEb.html",
+        Units({u'a', 0xD800, u'b'}) + u".html",
+        Units({u'a', 0xDC00, u'b'}) + u".html",
+        u"a\U0001F600b.html",
         u"..\\QndEng.html",
         u"sub/page.html",
         u"C:page.html",
@@ -370,9 +575,12 @@ TEST_F(BlockPagesWithTheEngine, ABigFileSizeOfZeroIsRefusedOnThePageAndFromTheSt
 
 TEST_F(BlockPagesWithTheEngine, EditingABadNameFromTheEngineListReadsNothing) {
     StartEngine();
+    // The engine lists only the pages its folder holds, so the name comes as if from an engine
+    // that listed it.
     PluginSettings listed = EngineSettings();
     listed.Http.BlockPages.Pages.Insert(u"..\\QndEng.so");
-    GiveEngine(listed);
+    MessageStream state = FullStateMessage(1, listed);
+    model.HandleEngineMessage(kConsoleLink, state);
     EXPECT_FALSE(RunSheet([](QndSettingsDialog& sheet) {
         ASSERT_TRUE(sheet.SelectPage(kWwwTab));
         Dialog& www = sheet.ActivePage();

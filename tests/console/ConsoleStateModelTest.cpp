@@ -374,5 +374,113 @@ TEST_F(BlockPageStoreTest, AnAnswerThatNeverComesEndsTheWaitAtItsBound) {
     EXPECT_FALSE(waiting.DeleteBlockPage(u"Page.html"));
 }
 
+MessageStream Saved(uint32_t saved) {
+    MessageStream answer = Message(201);
+    answer.WriteUInt32(saved);
+    return answer;
+}
+
+MessageStream StateListingOldPage(bool listed) {
+    PluginSettings settings;
+    if (listed) {
+        settings.Http.BlockPages.Pages.Insert(u"Old.html");
+    }
+    return FullStateMessage(0, settings);
+}
+
+// What a request brings back: answers that were late and arrive at once, then its own answers,
+// which the link's thread hands over while the window thread waits.
+struct AnswerBatch {
+    std::vector<MessageStream> lateAtOnce;
+    std::vector<MessageStream> ownLater;
+};
+
+class LateAnswerTest : public BlockPageStoreTest {
+  protected:
+    void SetUp() override {
+        BlockPageStoreTest::SetUp();
+        communications.DeliverSendsTo(9, [this](const std::vector<uint8_t>& bytes) {
+            const MessageStream request(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            const uint16_t code = request.GetMessageCode();
+            if (code != 200 && code != 0 && code != 3) {
+                return;
+            }
+            ASSERT_FALSE(script.empty());
+            AnswerBatch batch = std::move(script.front());
+            script.erase(script.begin());
+            for (MessageStream& answer : batch.lateAtOnce) {
+                late.HandleEngineMessage(9, answer);
+            }
+            for (MessageStream& answer : batch.ownLater) {
+                linkThread.Post([this, answer]() mutable { late.HandleEngineMessage(9, answer); });
+            }
+        });
+    }
+
+    // Long enough for the link's thread, which answers every request but the first.
+    ConsoleStateModel late{std::chrono::seconds(1)};
+    std::vector<AnswerBatch> script;
+    SerialExecutor linkThread;
+};
+
+struct LateAnswerCase {
+    const char* label;
+    std::function<bool(ConsoleStateModel&)> request;
+    // For three requests: the first unanswered, the second's own answer a refusal that comes
+    // after the first's late success, the third's a success.
+    std::function<std::vector<AnswerBatch>()> answers;
+};
+
+class LateAnswerTable : public LateAnswerTest,
+                        public ::testing::WithParamInterface<LateAnswerCase> {};
+
+// An answer that comes after its request's wait has ended answers that request, not the next.
+TEST_P(LateAnswerTable, ALateAnswerIsNeverTakenForTheNextRequest) {
+    script = GetParam().answers();
+    EXPECT_FALSE(GetParam().request(late));
+    EXPECT_FALSE(GetParam().request(late));
+    EXPECT_TRUE(GetParam().request(late));
+    EXPECT_TRUE(linkThread.WaitIdle(std::chrono::seconds(10)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavesAndDeletes, LateAnswerTable,
+    ::testing::Values(
+        LateAnswerCase{
+            "Save",
+            [](ConsoleStateModel& model) { return model.SaveBlockPage(u"Page.html", u"<p>x</p>"); },
+            [] {
+                std::vector<AnswerBatch> answers(3);
+                answers[1].lateAtOnce.push_back(Saved(1));
+                answers[1].ownLater.push_back(Saved(0));
+                answers[2].ownLater.push_back(Saved(1));
+                return answers;
+            }},
+        LateAnswerCase{"Delete",
+                       [](ConsoleStateModel& model) { return model.DeleteBlockPage(u"Old.html"); },
+                       [] {
+                           std::vector<AnswerBatch> answers(3);
+                           answers[1].lateAtOnce.push_back(StateListingOldPage(false));
+                           answers[1].ownLater.push_back(StateListingOldPage(true));
+                           answers[2].ownLater.push_back(StateListingOldPage(false));
+                           return answers;
+                       }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A request or an answer the link lost costs at most the next request of that kind: the next
+// answer of another kind shows it lost, and the requests after it get their own answers again.
+TEST_F(LateAnswerTest, ALostAnswerIsFoundOutByTheNextAnswerOfAnotherKind) {
+    script.resize(4);
+    script[1].ownLater.push_back(Saved(1));
+    script[2].ownLater.push_back(StatisticsMessage());
+    script[3].ownLater.push_back(Saved(1));
+    const auto save = [this] { return late.SaveBlockPage(u"Page.html", u"<p>x</p>"); };
+    EXPECT_FALSE(save());  // its answer was lost
+    EXPECT_FALSE(save());  // its answer was taken for the first one's
+    late.RequestStatistics();
+    EXPECT_TRUE(save());
+    EXPECT_TRUE(linkThread.WaitIdle(std::chrono::seconds(10)));
+}
+
 }  // namespace
 }  // namespace qnd::test

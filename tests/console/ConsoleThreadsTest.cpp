@@ -3,20 +3,31 @@
 // stop on a thread of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
 
+#include "console/HTTPScanPage.h"
+#include "console/SaveHtmlNameDialog.h"
 #include "outside/host/EngineLink.h"
 #include "outside/host/FakeHost.h"
 #include "outside/host/GUIFake.h"
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/HostThread.h"
 #include "outside/host/VirtualClock.h"
+#include "platform/ManualResetEvent.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowSend.h"
+#include "platform/WindowTimers.h"
 #include "platform/WindowVisibility.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/ModalDriver.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/UiMessages.h"
+#include "protocol/ConsoleMessageCode.h"
 #include "tests/console/ConsoleHostTest.h"
 #include "tests/console/EngineMessages.h"
 #include "tests/console/HostThreadRules.h"
@@ -26,10 +37,33 @@ namespace {
 
 constexpr ConnectionId kLink = 5;
 constexpr uint32_t kShown = 32;
+constexpr size_t kWwwTab = 1;
+
+// Waits, bounded, until the condition holds; false when it never did.
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kHostThreadTimeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 class ConsoleThreadsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        LoadAndLink();
+        ASSERT_TRUE(data.Run([this] { link->Deliver(FullStateMessage(1)); }));
+        const auto entry = gui.FindAdded(u"{QndGUI}");
+        ASSERT_TRUE(entry.has_value());
+        panelEntry = *entry;
+    }
+
+    // The component loaded, started and linked, the engine's state not yet given.
+    void LoadAndLink() {
         for (const char16_t* node : {u"{ControlPanel}", u"{ControlPanelHelp}", u"TASKLIST"}) {
             gui.AddNode(node);
         }
@@ -41,13 +75,7 @@ class ConsoleThreadsTest : public ::testing::Test {
             host.RequestCommunications(kEngineId);
         }));
         link.emplace(host, kLink);
-        ASSERT_TRUE(data.Run([this] {
-            link->Open();
-            link->Deliver(FullStateMessage(1));
-        }));
-        const auto entry = gui.FindAdded(u"{QndGUI}");
-        ASSERT_TRUE(entry.has_value());
-        panelEntry = *entry;
+        ASSERT_TRUE(data.Run([this] { link->Open(); }));
     }
 
     void TearDown() override {
@@ -66,6 +94,32 @@ class ConsoleThreadsTest : public ::testing::Test {
         return panel;
     }
 
+    // On the window thread: the user opens the settings, makes a new page on the WWW tab and
+    // saves it under the name, then cancels the sheet.
+    void SaveNewPageThroughTheSheet(const std::u16string& name) {
+        const ScopedModalDriver user([&name](Dialog& shown) {
+            if (auto* sheet = dynamic_cast<PropertySheet*>(&shown)) {
+                EXPECT_TRUE(sheet->SelectPage(kWwwTab));
+                sheet->ActivePage().Item<Button>(HttpPageControl::kNewPage).Click();
+                sheet->PressCancel();
+            } else if (shown.Title() == u"Save HTML") {
+                shown.Item<EditControl>(kHtmlNameEditId).TypeOver(name);
+                shown.Item<Button>(kIdOk).Click();
+            } else {
+                shown.Item<Button>(kIdOk).Click();  // the editor's "Save as"
+            }
+        });
+        const auto settingsTask = gui.FindAdded(u"{QuendalAVSettings}");
+        ASSERT_TRUE(settingsTask.has_value());
+        gui.ChooseTask(*settingsTask);
+    }
+
+    // Opens the panel with the settings right, so that its "Settings" task is there.
+    WindowHandle OpenPanelWithSettings() {
+        Deliver(FullStateMessage(1, PluginSettings(), 1));
+        return OpenPanel();
+    }
+
     size_t SentOfCode(uint16_t code) const {
         size_t count = 0;
         for (const auto& send : communications.Sends()) {
@@ -76,6 +130,19 @@ class ConsoleThreadsTest : public ::testing::Test {
 
     void Deliver(const MessageStream& message) {
         ASSERT_TRUE(data.Run([&] { link->Deliver(message); }));
+    }
+
+    // The component is gone; the host's window thread goes on pumping, its timers falling due.
+    void UnloadAndPump() {
+        host.Unload();
+        for (int tick = 0; tick < 20; ++tick) {
+            clock.Advance(1000);
+            ASSERT_TRUE(window.Pump());
+        }
+        clock.Advance(1000);
+        size_t due = 1;
+        ASSERT_TRUE(window.Run([&due] { due = PostDueTimerMessages(); }));
+        EXPECT_EQ(due, 0u);
     }
 
     VirtualClock clock;
@@ -170,6 +237,135 @@ TEST_F(ConsoleThreadsTest, StopBeforeThePanelHasAWindowEndsItToo) {
     const size_t added = gui.Added().size();
     Deliver(EngineStatusMessage());
     EXPECT_EQ(gui.Added().size(), added);
+}
+
+// A console process that exits with its panel and the panel's window still there, the component
+// never stopped: the panel goes with the module's statics, the window system's tables are still
+// there for it (an AddressSanitizer build catches the use of freed tables).
+TEST(ConsoleExitTest, ExitingWithAPanelAndNoStopIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The host's own objects live to the end, as a process's do when it exits.
+            static auto* const host = new FakeHost;
+            static auto* const communications = new HostCommunicationsFake;
+            static auto* const gui = new GUIFake;
+            static WindowHandle panel = 0;
+            for (const char16_t* node : {u"{ControlPanel}", u"{ControlPanelHelp}", u"TASKLIST"}) {
+                gui->AddNode(node);
+            }
+            // Loaded before the window system is first used, as a console loads its components
+            // before it opens their windows.
+            host->Load(kConsoleLibrary, "InitialiseGUI");
+            host->Offer(*communications);
+            host->Offer(*gui);
+            host->Start();
+            host->RequestCommunications(kEngineId);
+            {
+                HostThread window("window");
+                HostThread data("data");
+                EngineLink link(*host, kLink);
+                data.Run([&link] {
+                    link.Open();
+                    link.Deliver(FullStateMessage(1));
+                });
+                window.Run([&window] {
+                    panel =
+                        gui->CreateWindow(*gui->FindAdded(u"{QndGUI}"), window.Window(), 900, 700);
+                    ShowWindow(panel, true);
+                });
+            }
+            std::exit(IsWindow(panel) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+class StopDuringTheEntry : public ConsoleThreadsTest {
+  protected:
+    void SetUp() override { LoadAndLink(); }
+};
+
+// A full state whose panel entry is being added when stop runs: stop waits for the entry, so
+// no item is added once it has returned.
+TEST_F(StopDuringTheEntry, NoConsoleItemIsAddedAfterStopReturned) {
+    std::optional<size_t> addedWhenStopped;
+    std::thread stopping;
+    gui.OnFindItem([&](const std::u16string& name) {
+        if (name != u"{ControlPanel}") {
+            return;
+        }
+        stopping = std::thread([&] {
+            stop.Run([&] {
+                host.Stop();
+                addedWhenStopped = gui.Added().size();
+            });
+        });
+        EXPECT_TRUE(Eventually([&] {
+            const std::vector<HostCall> calls = host.Log().CallsIntoComponent();
+            return std::ranges::any_of(calls,
+                                       [](const HostCall& call) { return call.entry == "Stop"; });
+        }));
+    });
+    Deliver(FullStateMessage(1));
+    stopping.join();
+    ASSERT_TRUE(addedWhenStopped.has_value());
+    EXPECT_EQ(*addedWhenStopped, gui.Added().size());
+    EXPECT_EQ(gui.Added().size(), 3u);  // help folder, help page and the entry
+}
+
+// What the window thread is doing when stop runs.
+enum class WindowThreadAt { kBusyOutsideTheComponent, kSavingABlockPage };
+
+class StopThenUnload : public ConsoleThreadsTest,
+                       public ::testing::WithParamInterface<WindowThreadAt> {};
+
+// Stop leaves nothing of the panel that the window thread could reach once the component is
+// unloaded: the window withdrawn, its timer gone, the window thread out of the component.
+TEST_P(StopThenUnload, LeavesNothingTheWindowThreadCanReachAfterUnload) {
+    const WindowHandle panel = OpenPanelWithSettings();
+    ASSERT_NE(panel, 0u);
+    ManualResetEvent release;
+    std::atomic<bool> inside = false;
+    std::thread user([&] {
+        window.Run(
+            [&] {
+                inside = true;
+                if (GetParam() == WindowThreadAt::kBusyOutsideTheComponent) {
+                    release.WaitFor(2 * kHostThreadTimeout);  // past stop's bound
+                } else {
+                    SaveNewPageThroughTheSheet(u"Fresh.html");
+                }
+            },
+            3 * kHostThreadTimeout);
+    });
+    ASSERT_TRUE(Eventually([&] {
+        return inside && (GetParam() == WindowThreadAt::kBusyOutsideTheComponent ||
+                          SentOfCode(kMessageSaveBlockPage) == 1);
+    }));
+    EXPECT_TRUE(stop.Run([this] { EXPECT_EQ(host.Stop(), 0u); }));
+    EXPECT_FALSE(IsWindow(panel));
+    release.Set();
+    user.join();
+    UnloadAndPump();
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileTheWindowThread, StopThenUnload,
+                         ::testing::Values(WindowThreadAt::kBusyOutsideTheComponent,
+                                           WindowThreadAt::kSavingABlockPage));
+
+// An engine status message before a save's answer: the data thread's send to the panel is taken
+// while the window thread waits, so the panel asks for statistics and the save ends with its
+// answer instead of waiting for it.
+TEST_F(ConsoleThreadsTest, StatusBeforeASavesAnswerIsTakenWhileTheSaveWaits) {
+    ASSERT_NE(OpenPanelWithSettings(), 0u);
+    std::thread user([&] { window.Run([&] { SaveNewPageThroughTheSheet(u"Fresh.html"); }); });
+    ASSERT_TRUE(Eventually([&] { return SentOfCode(kMessageSaveBlockPage) == 1; }));
+    const size_t requests = SentOfCode(kMessageStatisticsRequest);
+    Deliver(EngineStatusMessage());
+    EXPECT_EQ(SentOfCode(kMessageStatisticsRequest), requests + 1);
+    Deliver(SavedMessage(1));
+    user.join();
+    EXPECT_TRUE(gui.MessageBoxes().empty());  // the save was answered in time
 }
 
 }  // namespace

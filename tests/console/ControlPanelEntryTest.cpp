@@ -20,6 +20,12 @@
 namespace qnd::test {
 namespace {
 
+// The module's panel, which its slot keeps alive; null while there is none.
+StatusPanelWnd* FindStatusPanel() {
+    const PanelCall call;
+    return StatusPanelOf(call);
+}
+
 using O = ItemOffsets;
 
 class ControlPanelEntryTest : public ::testing::Test {
@@ -92,7 +98,7 @@ TEST_F(ControlPanelEntryTest, EntryAndHelpPageCarryTheirRecordValues) {
     EXPECT_EQ(entry.parent, tree.nodes.at(u"{ControlPanel}"));
     EXPECT_EQ(entry.key, u"QuendalAV");
     ExpectItem(entry, 4, u"Quendal AntiVirus", u"Configure Quendal AntiVirus for Halvorn", true,
-               9000, 0, view, FindStatusPanel().get(), u"{QndGUI}");
+               9000, 0, view, FindStatusPanel(), u"{QndGUI}");
 }
 
 TEST_F(ControlPanelEntryTest, ViewRecordHoldsTheCallbacksAtTheirOffsets) {
@@ -140,7 +146,7 @@ TEST_F(ControlPanelEntryTest, ContentCallbackGivesTheHelpPageForItsPathInAnyCase
 TEST_F(ControlPanelEntryTest, WindowAndHelpCallbacksServeOnlyThePanel) {
     BindConsoleTree({u"{ControlPanel}"});
     GrantPanel(1);
-    StatusPanelWnd* panel = FindStatusPanel().get();
+    StatusPanelWnd* panel = FindStatusPanel();
     const ConsoleViewRecord& view = PanelViewRecord();
     ConsoleViewRequest request{};
     request.owner = nullptr;
@@ -183,7 +189,7 @@ TEST_F(ControlPanelEntryTest, EngineStatusCreatesThePanelOrRefreshesAVisibleOne)
         model.HandleEngineMessage(9, copy);
     };
     deliver();
-    StatusPanelWnd* panel = FindStatusPanel().get();
+    StatusPanelWnd* panel = FindStatusPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(ConsoleTree::Current().added.size(), 1u);
 
@@ -196,7 +202,7 @@ TEST_F(ControlPanelEntryTest, EngineStatusCreatesThePanelOrRefreshesAVisibleOne)
     deliver();
     EXPECT_EQ(ConsoleTree::Current().added.size(), 3u);
     EXPECT_EQ(ConsoleTree::Current().added.back().identifier, u"{QuendalAVUpdate}");
-    EXPECT_EQ(FindStatusPanel().get(), panel);
+    EXPECT_EQ(FindStatusPanel(), panel);
 }
 
 }  // namespace

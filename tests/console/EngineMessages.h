@@ -67,9 +67,10 @@ inline MessageStream Message(uint16_t code) {
     return stream;
 }
 
-// A full state with the rights to the panel, to settings (0) and to updates (5).
+// A full state with the rights to the panel, to settings (0 unless given) and to updates (5).
 inline MessageStream FullStateMessage(uint32_t panelRight,
-                                      const PluginSettings& settings = ChangedSettings()) {
+                                      const PluginSettings& settings = ChangedSettings(),
+                                      uint32_t settingsRight = 0) {
     MessageStream stream = Message(1);
     stream.WriteByte(1);
     stream.WriteByte(1);
@@ -89,7 +90,7 @@ inline MessageStream FullStateMessage(uint32_t panelRight,
     settings.Write(stream);
     WriteStatisticsBlock(stream, u"Idle", 2024);
     stream.WriteUInt32(panelRight);
-    stream.WriteUInt32(0);
+    stream.WriteUInt32(settingsRight);
     stream.WriteUInt32(5);
     return stream;
 }

@@ -45,6 +45,7 @@ inline const ThreadRules kCallsIntoTheConsole{
     {"DataReceived", {"data"}},
     {"CreatePanelWindow", {"window"}},
     {"PanelNotification", {"window"}},
+    {"TaskChosen", {"window"}},
 };
 
 // The console calls back on the thread it was called on: the control-panel entry and the state

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "console/ScrollingMarkupWnd.h"
@@ -129,6 +130,10 @@ TEST_F(ScrollingMarkupWndTest, ScrollCodesMoveWithinTheRange) {
         {true, SB_PAGEDOWN, 1700, 0, 1817},
         {true, SB_THUMBTRACK, 500, 900, 900},
         {true, SB_THUMBTRACK, 0, 30000, 1817},
+        // The position is an unsigned 16-bit number.
+        {true, SB_THUMBTRACK, 500, 32768, 1817},
+        {true, SB_THUMBTRACK, 500, 65535, 1817},
+        {false, SB_THUMBTRACK, 100, 40000, 717},
         {true, SB_THUMBPOSITION, 500, 9, 500},
         {true, SB_TOP, 1817, 0, 0},
         {true, SB_BOTTOM, 0, 0, 1817},
@@ -398,6 +403,17 @@ TEST_F(ScrollingMarkupWndTest, PaintNestedInDrawingSkipsTheElement) {
     EXPECT_NE(nested.find("<svg"), std::string::npos);
     EXPECT_NE(window.Picture().find(">content<"), std::string::npos);
     EXPECT_FALSE(window.Rendering());
+}
+
+TEST_F(ScrollingMarkupWndTest, APaintThatThrowsLeavesTheNextPaintWhole) {
+    ASSERT_TRUE(window.CreateWindow(0, {WS_CHILD, 0}, {300, 200}));
+    window.Context().SetClickHandler("loaded", [] { throw std::runtime_error("drawing failed"); });
+    window.SetMarkup(u"<StackPanel Loaded='loaded'><TextBlock Text='content'/></StackPanel>");
+    EXPECT_THROW(Send(WM_PAINT, 0), std::runtime_error);
+    EXPECT_FALSE(window.Rendering());
+    window.Context().SetClickHandler("loaded", [] {});
+    Send(WM_PAINT, 0);
+    EXPECT_NE(window.Picture().find(">content<"), std::string::npos) << window.Picture();
 }
 
 TEST_F(ScrollingMarkupWndTest, ClicksHitTheScrolledContent) {

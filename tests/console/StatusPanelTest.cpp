@@ -325,6 +325,43 @@ TEST_F(StatusPanelTest, AnUpdateEventAppliedAfterANewerStatusLeavesThatStatus) {
     EXPECT_EQ(model.Snapshot().Activity.StatusText, u"Downloading file: main.bases");
 }
 
+MessageStream UpdateEventOfType(uint32_t type, uint32_t value) {
+    MessageStream stream = Message(101);
+    stream.WriteUInt32(type);
+    WriteStatisticsBlock(stream, u"Updating", 2025);  // a running update with its progress
+    stream.WriteUInt32(value);
+    return stream;
+}
+
+// The last messages of an update, the window thread taking the posted copies after any of
+// them: whatever the order, the panel ends with the final text and no progress bar.
+TEST_F(StatusPanelTest, EveryPumpOrderAfterAnUpdateEndsWithoutAStaleBar) {
+    Create();
+    const auto messages = [] {
+        return std::vector<MessageStream>{UpdateEventOfType(0, 40), UpdateEventOfType(1, 7),
+                                          UpdateEventOfType(4, 0),
+                                          UpdateFinishedWithText(u"No update required")};
+    };
+    constexpr char kProgressBar[] = "#A4DB64";
+    for (unsigned order = 0; order < 16; ++order) {
+        MessageStream running = StatisticsMessage();
+        model.HandleEngineMessage(9, running);
+        DispatchPostedMessages();
+        ASSERT_NE(Paint().find(kProgressBar), std::string::npos) << order;
+        std::vector<MessageStream> last = messages();
+        for (size_t at = 0; at < last.size(); ++at) {
+            model.HandleEngineMessage(9, last[at]);
+            if ((order >> at & 1u) != 0) {
+                DispatchPostedMessages();
+            }
+        }
+        DispatchPostedMessages();
+        const std::string page = Paint();
+        EXPECT_NE(page.find(">No update required<"), std::string::npos) << order;
+        EXPECT_EQ(page.find(kProgressBar), std::string::npos) << order;
+    }
+}
+
 TEST_F(StatusPanelTest, MalformedUpdateEventCopyChangesNothing) {
     Create();
     auto* copy = new UpdateEventCopy{Message(101), 1};

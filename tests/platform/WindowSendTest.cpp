@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/ManualResetEvent.h"
 #include "platform/Window.h"
@@ -134,6 +135,73 @@ TEST(RunOnWindowThread, TheTaskRunsOnTheThreadThatOwnsTheWindow) {
     caller.join();
     EXPECT_TRUE(ran);
     EXPECT_FALSE(RunOnWindowThread(0, [] {}));
+}
+
+// A thread that waits for something else takes what is sent to its windows, in the order sent,
+// and leaves what was posted for its pump.
+TEST(DeliverSentMessages, TakesSentMessagesOnlyAndLeavesPostedOnesQueued) {
+    struct RecordingWindow : Window {
+        RecordingWindow() { CreateHandle(); }
+        intptr_t OnMessage(uint32_t message, uintptr_t, intptr_t) override {
+            received.push_back(message);
+            return 0;
+        }
+        std::vector<uint32_t> received;
+    } window;
+    ASSERT_TRUE(PostWindowMessage(window.Handle(), 1, 0, 0));
+    std::atomic<int> sent = 0;
+    std::thread sender([&] {
+        for (const uint32_t message : {2u, 3u}) {
+            SendWindowMessage(window.Handle(), message, 0, 0);
+            ++sent;
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + kTestTimeout;
+    while (sent < 2 && std::chrono::steady_clock::now() < deadline) {
+        DeliverSentMessages();
+        std::this_thread::yield();
+    }
+    sender.join();
+    EXPECT_EQ(window.received, (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(DispatchPostedMessages(), 1u);
+    EXPECT_EQ(window.received, (std::vector<uint32_t>{2, 3, 1}));
+}
+
+// Another thread can tell when the window's thread has left the window's code, the window
+// destroyed meanwhile or not.
+TEST(AwaitWindowDeliveries, EndsWhenTheDeliveryThatRunsHasEnded) {
+    ManualResetEvent entered;
+    ManualResetEvent leave;
+    struct HeldWindow : Window {
+        HeldWindow(ManualResetEvent& entered, ManualResetEvent& leave)
+            : entered(entered), leave(leave) {
+            CreateHandle();
+        }
+        intptr_t OnMessage(uint32_t, uintptr_t, intptr_t) override {
+            entered.Set();
+            leave.WaitFor(kTestTimeout);
+            Destroy();
+            return 0;
+        }
+        ManualResetEvent& entered;
+        ManualResetEvent& leave;
+    } window(entered, leave);
+    const WindowHandle handle = window.Handle();
+    EXPECT_TRUE(AwaitWindowDeliveries(handle, milliseconds(0)));
+    ASSERT_TRUE(PostWindowMessage(handle, 9, 0, 0));
+    std::atomic<int> awaited = -1;
+    std::thread other([&] {
+        if (!entered.WaitFor(kTestTimeout)) {
+            return;
+        }
+        awaited = AwaitWindowDeliveries(handle, milliseconds(0)) ? 1 : 0;
+        leave.Set();
+        awaited = awaited * 10 + (AwaitWindowDeliveries(handle, kTestTimeout) ? 1 : 0);
+    });
+    DispatchPostedMessages();
+    other.join();
+    EXPECT_EQ(awaited, 1);  // running first, ended then
+    EXPECT_FALSE(IsWindow(handle));
 }
 
 }  // namespace

@@ -115,6 +115,19 @@ TEST(Window, ATimerFiresOnTheWindowsThreadWhicheverThreadSetIt) {
     EXPECT_TRUE(KillWindowTimer(window.Handle(), 5));
 }
 
+// A window withdrawn from another thread takes its timers with it.
+TEST(Window, DestroyingAWindowEndsItsTimers) {
+    RecordingWindow window;
+    const WindowHandle handle = window.Handle();
+    ASSERT_EQ(SetWindowTimer(handle, 5, 0), 5u);
+    ASSERT_EQ(SetWindowTimer(handle, 6, 0), 6u);
+    std::thread([&window] { window.Destroy(); }).join();
+    EXPECT_FALSE(KillWindowTimer(handle, 5));
+    EXPECT_FALSE(KillWindowTimer(handle, 6));
+    EXPECT_EQ(PumpWindowMessages(), 0u);
+    EXPECT_TRUE(window.received.empty());
+}
+
 TEST(Window, HandlesAreNotReused) {
     WindowHandle first = 0;
     {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "protocol/BlockPageName.h"
@@ -12,6 +13,13 @@ struct NameCase {
     std::u16string name;
     bool accepted;
 };
+
+// "a", the units, then ".html".
+std::u16string NameWith(std::initializer_list<char16_t> units) {
+    std::u16string name(u"a");
+    name.append(units);
+    return name.append(u".html");
+}
 
 TEST(BlockPageName, OnlyPlainHtmlFileNamesAreAccepted) {
     const NameCase cases[] = {
@@ -41,6 +49,15 @@ TEST(BlockPageName, OnlyPlainHtmlFileNamesAreAccepted) {
         {u"nbsp\u00A0.html", true},
         {u"non\uFFFE.html", false},
         {u"non\uFFFF.html", false},
+        {NameWith({0xD800}), false},
+        {NameWith({0xDBFF}), false},
+        {NameWith({0xDC00}), false},
+        {NameWith({0xDFFF}), false},
+        {NameWith({0xDC00, 0xD800}), false},
+        {NameWith({0xD83D, 0xDE00, 0xDE00}), false},
+        {std::u16string(u"page.html").append(1, char16_t{0xD83D}), false},
+        {NameWith({0xD83D, 0xDE00}), true},
+        {NameWith({0xFFFD}), true},
         {u"page.html.", false},
         {u"page.html ", false},
         {std::u16string(123, u'a') + u".html", true},

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/WindowMessages.h"
 #include "platform/markup/MarkupContext.h"
@@ -112,6 +116,68 @@ TEST(MarkupSvg, DrawsTextsBordersAndGradientsAndEscapesTexts) {
     // A colour the kit does not read is left out, never copied.
     EXPECT_NE(svg.find("fill=\"#000000\">plain</text>"), svg.npos);
     EXPECT_EQ(svg.find("onload"), svg.npos);
+}
+
+// The numbers of the first path's outline: each move, line or arc's end point, and for an arc
+// its radii first.
+struct Outline {
+    std::vector<std::pair<double, double>> points;
+    std::vector<double> radii;
+};
+
+Outline FirstPathOutline(const std::string& svg) {
+    Outline outline;
+    const size_t start = svg.find("<path d=\"");
+    EXPECT_NE(start, svg.npos) << svg;
+    std::istringstream d(svg.substr(start + 9, svg.find('"', start + 9) - start - 9));
+    char command = 0;
+    while (d >> command && command != 'Z') {
+        double x = 0;
+        double y = 0;
+        char comma = 0;
+        if (command == 'A') {
+            double rx = 0;
+            double ry = 0;
+            int rotation = 0;
+            int large = 0;
+            int sweep = 0;
+            d >> rx >> comma >> ry >> rotation >> large >> sweep;
+            outline.radii.insert(outline.radii.end(), {rx, ry});
+        }
+        d >> x >> comma >> y;
+        outline.points.emplace_back(x, y);
+    }
+    return outline;
+}
+
+TEST(MarkupSvg, RoundedCornersStayInsideTheirBox) {
+    struct Case {
+        const char* name;
+        double width;
+        const char* corners;
+    };
+    const Case cases[] = {
+        {"empty bar", 0, "3"},        {"one pixel", 1, "3"},      {"full bar", 200, "3"},
+        {"two pixels", 2, "3,0,3,0"}, {"huge radius", 200, "50"}, {"negative", 20, "-4"},
+    };
+    for (const Case& c : cases) {
+        const auto root = Laid(
+            "<Border HorizontalAlignment='Left' VerticalAlignment='Top' Height='14' Width='" +
+            std::to_string(c.width) + "' CornerRadius='" + c.corners + "' Background='#658C4B'/>");
+        ASSERT_NE(root, nullptr);
+        const Outline outline = FirstPathOutline(RenderSvg(root.get(), {400, 300}));
+        const double half = std::min(c.width, 14.0) / 2;
+        for (const double radius : outline.radii) {
+            EXPECT_GE(radius, 0) << c.name;
+            EXPECT_LE(radius, half) << c.name;
+        }
+        for (const auto& [x, y] : outline.points) {
+            EXPECT_GE(x, 0) << c.name;
+            EXPECT_LE(x, c.width) << c.name;
+            EXPECT_GE(y, 0) << c.name;
+            EXPECT_LE(y, 14) << c.name;
+        }
+    }
 }
 
 TEST(MarkupSvg, WithoutAnElementOnlyTheBackgroundIsDrawn) {
