@@ -95,16 +95,9 @@ struct LinkedComponent {
             if (before.contains(page)) {
                 continue;
             }
-            // A name with a lone surrogate reaches the folder converted: it cannot be named again.
-            const std::string file = page.filename().string();
-            const std::u16string name = qnd::Utf8ToWide(file);
-            if (qnd::WideToUtf8(name) != file) {
-                fs::remove(page);
-                continue;
-            }
             qnd::MessageStream message;
             message.SetMessageCode(qnd::kMessageDeleteBlockPage);
-            message.WriteWideString(name);
+            message.WriteWideString(qnd::Utf8ToWide(page.filename().string()));
             admin->Send(message);
             Check(!fs::exists(page), "a saved page can be deleted again");
         }
