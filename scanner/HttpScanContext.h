@@ -87,7 +87,6 @@ class HttpScanContext final : public ScanContext {
     void SendAllHeldData(FilterConnection connection);
 
     const std::u16string& Url() const { return url_; }
-    bool ResponseHeadSent() const { return headSent_; }
     uint64_t Transfer() const { return CurrentTransfer(); }
 
   private:
