@@ -24,7 +24,6 @@
 namespace qnd {
 namespace {
 
-constexpr uint64_t kMegabyte = 1048576;
 constexpr uint32_t kStatusOk = 200;
 constexpr uint32_t kStatusProgress = 103;
 constexpr uint32_t kTypeModeOnlyListed = 0;
@@ -317,8 +316,7 @@ bool HttpScanContext::Spool(FilterConnection connection, const uint8_t* data, ui
 }
 
 bool HttpScanContext::SkipBigBody(FilterConnection connection) {
-    const auto megabytes = static_cast<int64_t>(spooled_ / kMegabyte);
-    if (!Options.SkipBigFiles || megabytes < int64_t{Options.BigFileSizeMB}) {
+    if (!Options.IsBigFile(spooled_)) {
         return false;
     }
     Log(kLogTrace, u"File skipped - over size threshold for scanning");

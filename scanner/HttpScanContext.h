@@ -21,8 +21,6 @@ namespace qnd {
 
 // Bodies above this many bytes are large: they start to flow before the scan.
 inline constexpr uint64_t kLargeBodyBytes = 204800;
-// The most the filter sends in one piece.
-inline constexpr size_t kSendPieceBytes = 8192;
 inline constexpr uint32_t kDripfeedDelayMilliseconds = 20;
 inline constexpr uint32_t kProgressIntervalMilliseconds = 495;
 
