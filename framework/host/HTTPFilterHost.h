@@ -28,6 +28,18 @@ using HTTPFilterContinuation = void(QND_HOSTCALL*)(FilterConnection connection, 
 // answer must be looked at.
 namespace HTTPFilterHost {
 
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kRegisterFilter = 1,
+    kSendResponse = 4,
+    kSendData = 5,
+    kGetProperty = 7,
+    kSetProperty = 9,
+    kAbortConnection = 10,
+    kRequestCallback = 11,
+    kEntryCount = 16
+};
+
 inline constexpr int32_t kMissing = -1;
 
 int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* description,

@@ -1,6 +1,10 @@
 #include "framework/host/HostInterfaces.h"
 
+#include "framework/host/HTTPFilterHost.h"
 #include "framework/host/InterfaceDescriptor.h"
+#include "framework/host/POP3FilterHost.h"
+#include "framework/host/SMTPFilterHost.h"
+#include "framework/host/SMTPQueueHost.h"
 
 // Each table holds as many entries as the interface has; the record size is that of a 32-bit host.
 #define QND_DEFINE_HOST_INTERFACE(Space, name, entryCount, recordBytes32, boundFlag)  \
@@ -21,10 +25,14 @@ QND_DEFINE_HOST_INTERFACE(Scheduler, u"SchedulerInterface", 8, 1060, kNone)
 QND_DEFINE_HOST_INTERFACE(UDB, u"UDB Interface", 40, 1188, kKept)
 QND_DEFINE_HOST_INTERFACE(DataConsumer, u"DataConsumerInterface", 18, 1100, kKept)
 QND_DEFINE_HOST_INTERFACE(Permissions, u"PermissionsInterface", 14, 1084, kNone)
-QND_DEFINE_HOST_INTERFACE(HTTPFilterHost, u"HTTPFilterHostInterface", 16, 1092, kNone)
-QND_DEFINE_HOST_INTERFACE(POP3FilterHost, u"POP3FilterHostInterface", 8, 1060, kNone)
-QND_DEFINE_HOST_INTERFACE(SMTPFilterHost, u"SMTPFilterHostInterface", 8, 1060, kNone)
-QND_DEFINE_HOST_INTERFACE(SMTPQueueHost, u"SMTPQueueHostInterface", 4, 1044, kNone)
+QND_DEFINE_HOST_INTERFACE(HTTPFilterHost, u"HTTPFilterHostInterface",
+                          qnd::HTTPFilterHost::kEntryCount, 1092, kNone)
+QND_DEFINE_HOST_INTERFACE(POP3FilterHost, u"POP3FilterHostInterface",
+                          qnd::POP3FilterHost::kEntryCount, 1060, kNone)
+QND_DEFINE_HOST_INTERFACE(SMTPFilterHost, u"SMTPFilterHostInterface",
+                          qnd::SMTPFilterHost::kEntryCount, 1060, kNone)
+QND_DEFINE_HOST_INTERFACE(SMTPQueueHost, u"SMTPQueueHostInterface", qnd::SMTPQueueHost::kEntryCount,
+                          1044, kNone)
 QND_DEFINE_HOST_INTERFACE(Notification, u"NotificationInterface", 6, 1052, kKept)
 QND_DEFINE_HOST_INTERFACE(Update, u"Update Interface", 5, 1048, kNone)
 QND_DEFINE_HOST_INTERFACE(DataUI, u"DataUIInterface", 2, 1036, kKept)

@@ -16,6 +16,15 @@ using MailFilterContinuation = void(QND_HOSTCALL*)(FilterConnection connection, 
 
 namespace MailFilterHost {
 
+// The entries both interfaces hold at the same numbers; 2 and 3 are each interface's own.
+enum SharedEntry : size_t {
+    kRegisterFilter = 0,
+    kGetProperty = 4,
+    kSetProperty = 5,
+    kRequestCallback = 7,
+    kEntryCount = 8
+};
+
 inline constexpr int32_t kMissing = -1;
 
 [[nodiscard]] int32_t RegisterFilter(const HostInterface& table, int32_t priority,

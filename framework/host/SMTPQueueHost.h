@@ -16,6 +16,9 @@ using QueuedItem = void*;
 
 namespace SMTPQueueHost {
 
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t { kRegisterScanner = 0, kGetProperty = 1, kDeleteMessage = 3, kEntryCount = 4 };
+
 inline constexpr int32_t kMissing = -1;
 
 [[nodiscard]] int32_t RegisterScanner(int32_t priority, const char16_t* name,
