@@ -446,9 +446,6 @@ void HttpScanContext::StartScan(FilterConnection connection) {
 }
 
 ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, uint32_t& scanId) {
-    constexpr uint32_t kFour = 4;
-    constexpr uint32_t kOne = 1;
-    constexpr int32_t kMinusOne = -1;
     if (body_->GetMode() == SpoolBuffer::Mode::File) {
         body_->CloseWriteHandle();
         return ScanFile(body_->Path(), engineContext, &scanId, nullptr);
@@ -457,8 +454,8 @@ ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, ui
     if (memory.Length() > std::numeric_limits<uint32_t>::max()) {
         return kExportInvalidArgument;
     }
-    return EngineLibrary::ScanMemory(memory.Data(), static_cast<uint32_t>(memory.Length()), kFour,
-                                     flags, kOne, kMinusOne, engineContext, &scanId, nullptr);
+    return EngineLibrary::ScanMemory(memory.Data(), static_cast<uint32_t>(memory.Length()), flags,
+                                     engineContext, &scanId, nullptr);
 }
 
 void HttpScanContext::RequestDripfeed(FilterConnection connection) {
