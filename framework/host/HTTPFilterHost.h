@@ -3,6 +3,7 @@
 // Property writes count characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // -1 for missing integer entries (0, 4, 5, 7) and false for missing boolean ones (1, 2, 3).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/CallingConvention.h"

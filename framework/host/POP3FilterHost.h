@@ -2,6 +2,7 @@
 // filter sees them. Property writes count characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

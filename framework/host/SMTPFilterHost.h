@@ -2,6 +2,7 @@
 // filter sees them. Property writes count bytes: twice the characters of a text, 4 for a number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // entry gives -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
