@@ -15,16 +15,9 @@
 
 namespace qnd::SMTPFilterHost {
 
-// The interface's entries by number, as the host's table holds them.
-enum Entry : size_t {
-    kRegisterFilter = MailFilterHost::kRegisterFilter,
-    kRejectMessage = 2,
-    kAcceptMessage = 3,
-    kGetProperty = MailFilterHost::kGetProperty,
-    kSetProperty = MailFilterHost::kSetProperty,
-    kRequestCallback = MailFilterHost::kRequestCallback,
-    kEntryCount = MailFilterHost::kEntryCount
-};
+// The interface's entries by number: those both mail interfaces hold, and its own.
+using enum MailFilterHost::SharedEntry;
+enum Entry : size_t { kRejectMessage = 2, kAcceptMessage = 3 };
 
 [[nodiscard]] int32_t RegisterFilter(int32_t priority, const char16_t* name,
                                      const char16_t* description, SMTPFilterDescriptor* descriptor);
