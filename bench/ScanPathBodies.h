@@ -11,13 +11,12 @@
 #include "framework/util/TextConversion.h"
 #include "outside/host/HttpConnectionScript.h"
 #include "platform/File.h"
+#include "scanner/ScanContext.h"
 
 namespace qnd::bench {
 
 // What the host hands the filter at a time.
 inline constexpr size_t kHostPieceBytes = 16384;
-// What the filter sends at a time.
-inline constexpr size_t kSendPieceBytes = 8192;
 
 // Bytes that no marker of the stand-in engine appears in, in lines as a mail body has them.
 inline std::string CleanBytes(size_t size) {
@@ -54,6 +53,7 @@ inline void WriteThenRead(const std::vector<std::string>& pieces) {
         file.WriteAll(piece.data(), piece.size());
     }
     file.Seek(0);
+    // In the pieces the filter sends.
     char piece[kSendPieceBytes];
     while (file.Read(piece, sizeof piece) > 0) {
         benchmark::DoNotOptimize(piece);

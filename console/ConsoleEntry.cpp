@@ -83,10 +83,6 @@ uint32_t InitialiseConsole(const HostFunctionTable* table, HostContext context) 
     return HostCore::RegisterComponent(context, &descriptor);
 }
 
-const ComponentDescriptor& ConsoleDescriptor() {
-    return descriptor;
-}
-
 const ModuleState& ConsoleModule() {
     return consoleModule;
 }

@@ -16,9 +16,6 @@ inline constexpr char16_t kConsoleHelpFile[] = u"qnd.chm";
 // Keeps the host's table and context, fills the descriptor and returns what registering it gives.
 uint32_t InitialiseConsole(const HostFunctionTable* table, HostContext context);
 
-// The module's registered descriptor.
-const ComponentDescriptor& ConsoleDescriptor();
-
 // The console component's module state for resources and windows.
 const ModuleState& ConsoleModule();
 

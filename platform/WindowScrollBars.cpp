@@ -137,10 +137,6 @@ void EnableScrollBar(WindowHandle window, int bar, bool enabled) {
     });
 }
 
-bool IsScrollBarEnabled(WindowHandle window, int bar) {
-    return IsWindow(window) && IsBar(bar) && ReadWindowFrame(window).bars[bar].enabled;
-}
-
 void SetScrollBarControl(WindowHandle window, int bar, WindowHandle control) {
     if (bar != SB_HORZ && bar != SB_VERT) {
         return;

@@ -53,7 +53,6 @@ int GetScrollLimit(WindowHandle window, int bar);
 void ShowScrollBar(WindowHandle window, int bar, bool show);
 // The window's own bars, or a control's bar with SB_CTL.
 void EnableScrollBar(WindowHandle window, int bar, bool enabled);
-bool IsScrollBarEnabled(WindowHandle window, int bar);
 
 // Lets the control (any window) stand for the window's bar; 0 gives the bar back to the window.
 void SetScrollBarControl(WindowHandle window, int bar, WindowHandle control);

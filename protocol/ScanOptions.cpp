@@ -1,5 +1,7 @@
 #include "protocol/ScanOptions.h"
 
+#include <algorithm>
+
 namespace qnd {
 
 namespace {
@@ -16,6 +18,11 @@ bool ScanOptions::RaiseBigFileSizeToLeast() {
     }
     BigFileSizeMB = kLeastBigFileSizeMB;
     return true;
+}
+
+bool ScanOptions::IsBigFile(uint64_t bytes) const {
+    const auto megabytes = static_cast<uint64_t>(std::max(BigFileSizeMB, kLeastBigFileSizeMB));
+    return SkipBigFiles && bytes / kBytesPerMegabyte >= megabytes;
 }
 
 uint32_t ScanOptions::EngineScanFlags() const {

@@ -11,6 +11,7 @@ namespace qnd {
 struct ScanOptions {
     // A smaller big-file size would make every transfer big, and none would be scanned.
     static constexpr int32_t kLeastBigFileSizeMB = 1;
+    static constexpr uint64_t kBytesPerMegabyte = 1048576;
 
     bool UseHeuristicScanning = false;
     // 0, 1 or 2.
@@ -30,6 +31,9 @@ struct ScanOptions {
 
     // Raises a big-file size below the least to the least; true when it did.
     bool RaiseBigFileSizeToLeast();
+    // Whether a transfer of this many bytes passes unscanned: skipping is on and it holds at
+    // least the big-file size in megabytes; a size below the least counts as the least.
+    bool IsBigFile(uint64_t bytes) const;
 
     // The engine's per-scan flags for these options.
     uint32_t EngineScanFlags() const;

@@ -77,8 +77,8 @@ ScanPlugin::EngineStart ScanPlugin::StartEngineLocked(InvalidBasesAction onInval
     Log(kLogNotable, u"Initialising %dbit scanning engine: DB path: %s, engines: %u, threads: %u",
         bin64 ? 64 : 32, folders.DBPath.c_str(), folders.ScanEngines, folders.ScanThreads);
     const ExportResult result =
-        EngineLibrary::Initialize(0, folders.DBPath.c_str(), flags, folders.ScanEngines,
-                                  folders.ScanThreads, -1, EngineScanEventCallback, 0, 1);
+        EngineLibrary::Initialize(folders.DBPath.c_str(), flags, folders.ScanEngines,
+                                  folders.ScanThreads, EngineScanEventCallback);
     if (result == kEngineInvalidBases) {
         return OnInvalidBases(folders, onInvalidBases);
     }
@@ -96,7 +96,7 @@ ScanPlugin::EngineStart ScanPlugin::StartEngineLocked(InvalidBasesAction onInval
         engineReady_ = true;
         update_.StatusText = u"Engine Ready";
     }
-    EngineLibrary::Initialized(1);
+    EngineLibrary::Initialized();
     ReadBasesInfo();
     return EngineStart::Ready;
 }

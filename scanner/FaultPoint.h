@@ -1,6 +1,6 @@
 // Named places where a test makes the component raise, to show what a failing step leaves behind.
-// QND_FAULT_POINT=<name>:<n> in the environment makes the n-th pass (from 1) through the named
-// place in this process raise std::runtime_error; without it nothing ever raises.
+// Only the flavour of the library that the tests load arms them (scanner/exports/); in the
+// shipped library nothing ever raises.
 #pragma once
 
 #include <string_view>
@@ -17,6 +17,11 @@ inline constexpr std::string_view kPop3Notice = "pop3-notice";
 inline constexpr std::string_view kScanStarting = "scan-starting";
 }  // namespace FaultPoint
 
+// Raises when the armed check says so; does nothing while none is armed.
 void RaiseAtFaultPoint(std::string_view name);
+
+using FaultPointCheck = void (*)(std::string_view name);
+// Called while the library loads, before any step can pass a fault point.
+void ArmFaultPoints(FaultPointCheck check);
 
 }  // namespace qnd

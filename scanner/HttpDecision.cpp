@@ -17,7 +17,8 @@ constexpr uint32_t kStatusBlocked = 403;
 }  // namespace
 
 void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcome& outcome) {
-    phase_ = TransferPhase::Releasing;
+    const bool headSent = HeadSent();
+    EnterPhase(headSent ? TransferPhase::Releasing : TransferPhase::Deciding);
     ScanResultRecord event;
     // A dripfeed still waiting with the host finds no scan and stops.
     const ScanVerdict verdict = VerdictOn(outcome, [&](int32_t action) {
@@ -34,7 +35,7 @@ void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
             SendAllHeldData(connection);
             break;
         case ScanVerdict::Block:
-            if (headSent_) {
+            if (headSent) {
                 AbortBlocked(connection);
             } else {
                 SendBlockPage(connection, event.ResponseContent.Str());
@@ -45,9 +46,9 @@ void HttpScanContext::CompleteScan(FilterConnection connection, const ScanOutcom
             Abandon(connection, u"The scan could not finish, aborting");
             break;
     }
-    // An abandoned transfer was reset when it was given up.
+    // An aborted transfer has ended already.
     if (phase_ != TransferPhase::Abandoned) {
-        Reset();
+        EndTransfer(connection, TransferEnd::Delivered);
     }
     Log(kLogTrace, u"Scan complete, releasing scan object");
 }
@@ -65,9 +66,7 @@ void HttpScanContext::AbortBlocked(FilterConnection connection) {
         u"%s has been scanned and is not clean (result=%u, virus=\"%s\").  Aborting "
         u"connection, since response already sent",
         url_.c_str(), LastResult, DetectedName.c_str());
-    if (!HTTPFilterHost::AbortConnection(connection)) {
-        Log(kLogError, u"The host did not abort the connection");
-    }
+    EndTransfer(connection, TransferEnd::Aborted);
 }
 
 void HttpScanContext::RespondWithBlockPage(FilterConnection connection,
@@ -110,7 +109,7 @@ bool HttpScanContext::SendNextChunk(FilterConnection connection, bool dripfeed) 
         wanted = static_cast<size_t>(held / 10);
     }
     // An empty piece after the head would end the body early.
-    if (dripfeed && wanted == 0 && headSent_) {
+    if (dripfeed && wanted == 0 && HeadSent()) {
         return false;
     }
     uint8_t piece[kSendPieceBytes];
@@ -119,7 +118,7 @@ bool HttpScanContext::SendNextChunk(FilterConnection connection, bool dripfeed) 
         Abandon(connection, kUnreadableBody);
         return false;
     }
-    if (!headSent_) {
+    if (!HeadSent()) {
         return SendResponseHead(connection, piece, static_cast<uint32_t>(read));
     }
     if (!HTTPFilterHost::SendData(connection, piece, static_cast<uint32_t>(read))) {

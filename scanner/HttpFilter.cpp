@@ -3,9 +3,8 @@
 #include "framework/host/FilterConnectionRecord.h"
 #include "framework/host/FilterProperties.h"
 #include "framework/host/HTTPFilterHost.h"
-#include "framework/host/HostText.h"
-#include "protocol/ComponentIdentity.h"
 #include "scanner/FilterCallbacks.h"
+#include "scanner/FilterRegistration.h"
 #include "scanner/HttpScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
@@ -13,7 +12,6 @@
 namespace qnd {
 namespace {
 
-constexpr int32_t kFilterPriority = 200;
 constexpr char16_t kFilterName[] = u"HTTP";
 
 HttpScanContext* ContextOf(FilterConnection connection) {
@@ -94,10 +92,7 @@ void Continue(uint32_t ticket, FilterConnection connection, Step step) {
 }
 
 HTTPFilterDescriptor MakeDescriptor() {
-    HTTPFilterDescriptor descriptor{};
-    descriptor.head.size = sizeof(HTTPFilterDescriptor);
-    WriteHostText(descriptor.head.identifier, kEngineComponentId);
-    WriteHostText(descriptor.head.name, u"Quendal AV engine for Halvorn");
+    auto descriptor = NewFilterDescriptor<HTTPFilterDescriptor>();
     descriptor.accept = HTTPFilterAcceptCallback;
     descriptor.sessionStart = HTTPFilterSessionStartCallback;
     descriptor.sessionEnd = HTTPFilterSessionEndCallback;
@@ -115,9 +110,8 @@ HTTPFilterDescriptor filterDescriptor = MakeDescriptor();
 }  // namespace
 
 int32_t RegisterHTTPFilter() {
-    return HTTPFilterHost::RegisterFilter(kFilterPriority, u"Quendal AntiVirus for Halvorn",
-                                          u"Provides AV scanning for HTTP traffic",
-                                          &filterDescriptor);
+    return RegisterWithHost(HTTPFilterHost::RegisterFilter,
+                            u"Provides AV scanning for HTTP traffic", filterDescriptor);
 }
 
 void QND_HOSTCALL HTTPScanResultCallback(FilterConnection connection, uint32_t ticket, void*) {

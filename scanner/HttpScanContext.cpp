@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "framework/host/FilterProperties.h"
 #include "framework/host/HTTPFilterHost.h"
@@ -24,7 +26,6 @@
 namespace qnd {
 namespace {
 
-constexpr uint64_t kMegabyte = 1048576;
 constexpr uint32_t kStatusOk = 200;
 constexpr uint32_t kStatusProgress = 103;
 constexpr uint32_t kTypeModeOnlyListed = 0;
@@ -70,6 +71,33 @@ std::shared_ptr<SpoolBuffer> NewBody(uint64_t threshold) {
 
 }  // namespace
 
+bool IsPossibleStep(TransferPhase from, TransferPhase to) {
+    using Phase = TransferPhase;
+    if (to == Phase::Unscanned || to == Phase::Abandoned) {
+        return true;
+    }
+    switch (from) {
+        case Phase::Unscanned:
+            return to == Phase::Checking || to == Phase::PassThrough;
+        case Phase::Checking:
+            return to == Phase::PassThrough || to == Phase::Holding;
+        case Phase::Holding:
+            return to == Phase::Flowing || to == Phase::Scanning || to == Phase::Deciding;
+        case Phase::Flowing:
+            return to == Phase::PassThrough || to == Phase::Dripfeeding || to == Phase::Releasing;
+        case Phase::Scanning:
+            return to == Phase::Dripfeeding || to == Phase::Deciding;
+        case Phase::Dripfeeding:
+        case Phase::Deciding:
+            return to == Phase::Releasing;
+        case Phase::PassThrough:
+        case Phase::Releasing:
+        case Phase::Abandoned:
+            break;
+    }
+    return false;
+}
+
 std::u16string StripContentTypeParameters(const std::u16string& text) {
     return text.substr(0, text.find(u';'));
 }
@@ -99,7 +127,6 @@ HttpScanContext::~HttpScanContext() {
 }
 
 void HttpScanContext::Reset() {
-    progressState_ = ProgressState::None;
     {
         // One acquisition for every copy: the lock is shared by all connections.
         const ReadLockGuard lock(Plugin().SettingsLock());
@@ -110,17 +137,11 @@ void HttpScanContext::Reset() {
     BeginNextTransfer();
     url_.clear();
     contentType_.clear();
-    phase_ = TransferPhase::Unscanned;
+    EnterPhase(TransferPhase::Unscanned);
     largeBody_ = false;
-    progressMode_ = false;
-    contentLengthKnown_ = false;
-    contentLength_ = 0;
-    agentReported_ = false;
-    sizeReported_ = false;
-    percent_ = 0;
-    lastProgressTick_ = 0;
+    contentLength_.reset();
+    progress_ = {};
     savedHeaders_.clear();
-    headSent_ = false;
     spooled_ = 0;
     // A scan still reading the body keeps its share; this transfer gets a fresh one.
     if (body_.use_count() == 1) {
@@ -132,11 +153,13 @@ void HttpScanContext::Reset() {
 
 FilterAnswer HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     if (!ScanEnabled) {
-        phase_ = TransferPhase::Unscanned;
+        EnterPhase(TransferPhase::Unscanned);
         return FilterAnswer::Pass;
     }
     Reset();
-    phase_ = ScanEnabled ? TransferPhase::Checking : TransferPhase::Unscanned;
+    if (ScanEnabled) {
+        EnterPhase(TransferPhase::Checking);
+    }
     ReadRequestIdentity(connection);
     const auto url = HTTPFilterHost::ReadText(connection, FilterProperty::kUrl);
     if (!url) {
@@ -152,7 +175,7 @@ FilterAnswer HttpScanContext::OnRequestHeaders(FilterConnection connection) {
     }
     if (connectionHeader) {
         MakeUpperW(*connectionHeader);
-        progressMode_ = connectionHeader->find(u"PROGRESS") != std::u16string::npos;
+        progress_.enabled = connectionHeader->find(u"PROGRESS") != std::u16string::npos;
     }
     if (http_.DoNotScanSitesInList && IsSiteWhitelisted(connection)) {
         return FilterAnswer::Pass;
@@ -186,7 +209,7 @@ bool HttpScanContext::IsSiteWhitelisted(FilterConnection connection) {
     }
     Log(kLogTrace, u"Checking scanning whitelist for site \"%s\"", site->c_str());
     if (IsInHostList(http_.NoScanSitesList, u"Site", *site).value_or(false)) {
-        phase_ = TransferPhase::PassThrough;
+        EnterPhase(TransferPhase::PassThrough);
         Log(kLogTrace, u"Site \"%s\" is whitelisted and will not be scanned", site->c_str());
         return true;
     }
@@ -195,7 +218,7 @@ bool HttpScanContext::IsSiteWhitelisted(FilterConnection connection) {
 
 FilterAnswer HttpScanContext::OnRequestData() {
     if (phase_ == TransferPhase::Checking) {
-        progressState_ = ProgressState::Sending;
+        progress_.state = ProgressState::Sending;
     }
     return FilterAnswer::Pass;
 }
@@ -210,7 +233,7 @@ FilterAnswer HttpScanContext::OnResponseHeaders(FilterConnection connection, uin
     }
     if (status != kStatusOk) {
         Log(kLogTrace, u"Response code %u is not scanned, whitelisting", status);
-        phase_ = TransferPhase::PassThrough;
+        EnterPhase(TransferPhase::PassThrough);
         return FilterAnswer::Pass;
     }
     CheckContentType(connection);
@@ -222,24 +245,21 @@ FilterAnswer HttpScanContext::OnResponseHeaders(FilterConnection connection, uin
     if (const auto block =
             HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeaderBlock, u"")) {
         savedHeaders_ = *block;
-    } else if (progressMode_) {
+    } else if (progress_.enabled) {
         // The reports replace the header block, and there would be none to put back.
         Log(kLogWarning, u"Unable to read the response headers; no progress reports");
-        progressMode_ = false;
+        progress_.enabled = false;
     }
-    phase_ = TransferPhase::Holding;
+    EnterPhase(TransferPhase::Holding);
     if (const auto header = HTTPFilterHost::ReadText(connection, FilterProperty::kResponseHeader,
                                                      u"Content-Length")) {
-        if (const auto number = ParseDecimal(*header)) {
-            contentLengthKnown_ = true;
-            contentLength_ = *number;
-            largeBody_ = contentLength_ > kLargeBodyBytes;
-        }
+        contentLength_ = ParseDecimal(*header);
+        largeBody_ = contentLength_.value_or(0) > kLargeBodyBytes;
     }
     if (length != 0 && !Spool(connection, data, length)) {
         return FilterAnswer::Hold;
     }
-    if (progressMode_) {
+    if (progress_.enabled) {
         SendProgress(connection, ProgressState::Receiving);
     }
     return FilterAnswer::Hold;
@@ -266,7 +286,7 @@ void HttpScanContext::CheckContentType(FilterConnection connection) {
     }
     if ((*listed && http_.TypeScanMode == kTypeModeAllButListed) ||
         (!*listed && http_.TypeScanMode == kTypeModeOnlyListed)) {
-        phase_ = TransferPhase::PassThrough;
+        EnterPhase(TransferPhase::PassThrough);
     }
 }
 
@@ -279,8 +299,11 @@ FilterAnswer HttpScanContext::OnResponseData(FilterConnection connection, const 
             }
             return FilterAnswer::Pass;
         case TransferPhase::Holding:
+        case TransferPhase::Flowing:
             break;
         case TransferPhase::Scanning:
+        case TransferPhase::Dripfeeding:
+        case TransferPhase::Deciding:
         case TransferPhase::Releasing:
         case TransferPhase::Abandoned:
             return FilterAnswer::Hold;
@@ -296,7 +319,7 @@ FilterAnswer HttpScanContext::OnResponseData(FilterConnection connection, const 
     if (!Spool(connection, data, length) || SkipBigBody(connection)) {
         return FilterAnswer::Hold;
     }
-    if (progressMode_) {
+    if (progress_.enabled) {
         SendProgress(connection, ProgressState::Receiving);
         return FilterAnswer::Hold;
     }
@@ -317,21 +340,20 @@ bool HttpScanContext::Spool(FilterConnection connection, const uint8_t* data, ui
 }
 
 bool HttpScanContext::SkipBigBody(FilterConnection connection) {
-    const auto megabytes = static_cast<int64_t>(spooled_ / kMegabyte);
-    if (!Options.SkipBigFiles || megabytes < int64_t{Options.BigFileSizeMB}) {
+    if (!Options.IsBigFile(spooled_)) {
         return false;
     }
     Log(kLogTrace, u"File skipped - over size threshold for scanning");
     // The rest passes through the host, so what is held must have gone out whole before.
-    if ((headSent_ || SendResponseHead(connection, nullptr, 0)) &&
+    if ((HeadSent() || SendResponseHead(connection, nullptr, 0)) &&
         SendHeld(connection, std::numeric_limits<int64_t>::max())) {
-        phase_ = TransferPhase::PassThrough;
+        EnterPhase(TransferPhase::PassThrough);
     }
     return true;
 }
 
 void HttpScanContext::FlowEarly(FilterConnection connection) {
-    if (!headSent_ && !SendResponseHead(connection, nullptr, 0)) {
+    if (!HeadSent() && !SendResponseHead(connection, nullptr, 0)) {
         return;
     }
     const auto size = static_cast<int64_t>(spooled_);
@@ -365,41 +387,43 @@ bool HttpScanContext::SendResponseHead(FilterConnection connection, const uint8_
                                        uint32_t length) {
     // In progress mode the block still holds the last report.
     const bool headersReady =
-        !progressMode_ || HTTPFilterHost::WriteText(
-                              connection, FilterProperty::kResponseHeaderBlock, u"", savedHeaders_);
-    headSent_ = headersReady && HTTPFilterHost::SendResponse(connection, kStatusOk, body, length);
-    if (!headSent_) {
+        !progress_.enabled ||
+        HTTPFilterHost::WriteText(connection, FilterProperty::kResponseHeaderBlock, u"",
+                                  savedHeaders_);
+    if (!headersReady || !HTTPFilterHost::SendResponse(connection, kStatusOk, body, length)) {
         AbandonRefusedSend(connection);
+        return false;
     }
-    return headSent_;
+    EnterPhase(PhaseAfterHead());
+    return true;
 }
 
 void HttpScanContext::SendProgress(FilterConnection connection, ProgressState state) {
-    const bool changed = state != progressState_;
-    progressState_ = state;
+    const bool changed = state != progress_.state;
+    progress_.state = state;
     const uint32_t now = TickCount();
-    if (lastProgressTick_ != 0 && !changed &&
-        now - lastProgressTick_ < kProgressIntervalMilliseconds) {
+    if (progress_.lastTick != 0 && !changed &&
+        now - progress_.lastTick < kProgressIntervalMilliseconds) {
         return;
     }
-    lastProgressTick_ = now;
+    progress_.lastTick = now;
     std::u16string text;
     if (changed) {
         AppendProgressField(text, u"state", ProgressStateText(state));
     }
     if (state == ProgressState::Processing) {
-        percent_ += kPercentStep;
-        AppendProgressNumber(text, u"percent", percent_);
+        progress_.percent += kPercentStep;
+        AppendProgressNumber(text, u"percent", progress_.percent);
     } else {
         AppendProgressNumber(text, u"bytes", spooled_);
-        if (contentLengthKnown_ && !sizeReported_) {
-            AppendProgressNumber(text, u"size", contentLength_);
-            sizeReported_ = true;
+        if (contentLength_ && !progress_.sizeReported) {
+            AppendProgressNumber(text, u"size", *contentLength_);
+            progress_.sizeReported = true;
         }
     }
-    if (!agentReported_) {
+    if (!progress_.agentReported) {
         AppendProgressField(text, u"agent", u"\"Halvorn\"");
-        agentReported_ = true;
+        progress_.agentReported = true;
     }
     HeaderList report;
     report.Set(u"Progress", text);
@@ -415,10 +439,10 @@ void HttpScanContext::StartScan(FilterConnection connection) {
     const uint64_t size = spooled_;
     if (size == 0) {
         Log(kLogTrace, u"Empty resource URL %s, nothing to scan, returning", url_.c_str());
-        phase_ = TransferPhase::Releasing;
+        EnterPhase(TransferPhase::Deciding);
         SendAllHeldData(connection);
         if (phase_ != TransferPhase::Abandoned) {
-            Reset();
+            EndTransfer(connection, TransferEnd::Delivered);
         }
         return;
     }
@@ -438,9 +462,9 @@ void HttpScanContext::StartScan(FilterConnection connection) {
     }
     start.HandOver();
     ScanId = scanId;
-    phase_ = TransferPhase::Scanning;
+    EnterPhase(HeadSent() ? TransferPhase::Dripfeeding : TransferPhase::Scanning);
     Log(kLogTrace, file ? u"file scan id %u" : u"memory scan id %u", ScanId);
-    if (progressMode_) {
+    if (progress_.enabled) {
         SendProgress(connection, ProgressState::Processing);
     } else if (file) {
         RequestDripfeed(connection);
@@ -448,9 +472,6 @@ void HttpScanContext::StartScan(FilterConnection connection) {
 }
 
 ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, uint32_t& scanId) {
-    constexpr uint32_t kFour = 4;
-    constexpr uint32_t kOne = 1;
-    constexpr int32_t kMinusOne = -1;
     if (body_->GetMode() == SpoolBuffer::Mode::File) {
         body_->CloseWriteHandle();
         return ScanFile(body_->Path(), engineContext, &scanId, nullptr);
@@ -459,8 +480,8 @@ ExportResult HttpScanContext::CallEngine(void* engineContext, uint32_t flags, ui
     if (memory.Length() > std::numeric_limits<uint32_t>::max()) {
         return kExportInvalidArgument;
     }
-    return EngineLibrary::ScanMemory(memory.Data(), static_cast<uint32_t>(memory.Length()), kFour,
-                                     flags, kOne, kMinusOne, engineContext, &scanId, nullptr);
+    return EngineLibrary::ScanMemory(memory.Data(), static_cast<uint32_t>(memory.Length()), flags,
+                                     engineContext, &scanId, nullptr);
 }
 
 void HttpScanContext::RequestDripfeed(FilterConnection connection) {
@@ -475,8 +496,8 @@ void HttpScanContext::RequestDripfeed(FilterConnection connection) {
 
 void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuation& continuation) {
     AbortIfResultRefused(connection);
-    if (continuation.Transfer != CurrentTransfer() || phase_ != TransferPhase::Scanning ||
-        ScanId == 0 || ScanId != continuation.ScanId) {
+    if (continuation.Transfer != CurrentTransfer() || !IsScanning() || ScanId == 0 ||
+        ScanId != continuation.ScanId) {
         return;
     }
     if (SendNextChunk(connection, true)) {
@@ -486,7 +507,7 @@ void HttpScanContext::Dripfeed(FilterConnection connection, const ScanContinuati
 
 void HttpScanContext::FinishScan(FilterConnection connection,
                                  const ScanContinuation& continuation) {
-    if (continuation.Transfer != CurrentTransfer() || phase_ != TransferPhase::Scanning) {
+    if (continuation.Transfer != CurrentTransfer() || !IsScanning()) {
         Log(kLogTrace, u"Scan result for a transfer that has ended, ignored");
         return;
     }
@@ -503,27 +524,76 @@ void HttpScanContext::OnClose() {
 
 void HttpScanContext::Abandon(FilterConnection connection, const char16_t* reason) {
     Log(kLogError, u"%s", reason);
-    if (phase_ == TransferPhase::Scanning && ScanId != 0) {
-        EngineLibrary::CancelScan(ScanId);
-    }
-    Reset();
-    phase_ = TransferPhase::Abandoned;
-    if (!HTTPFilterHost::AbortConnection(connection)) {
-        Log(kLogError, u"The host did not abort the connection");
-    }
+    EndTransfer(connection, TransferEnd::Aborted);
 }
 
 void HttpScanContext::AbandonRefusedSend(FilterConnection connection) {
     Abandon(connection, u"Unable to send the response to the client, aborting");
 }
 
-bool HttpScanContext::HoldsResponse() const {
-    return phase_ == TransferPhase::Holding || phase_ == TransferPhase::Scanning ||
+void HttpScanContext::EndTransfer(FilterConnection connection, TransferEnd end) {
+    if (end == TransferEnd::Aborted && IsScanning() && ScanId != 0) {
+        EngineLibrary::CancelScan(ScanId);
+    }
+    Reset();
+    if (end == TransferEnd::Delivered) {
+        return;
+    }
+    EnterPhase(TransferPhase::Abandoned);
+    if (!HTTPFilterHost::AbortConnection(connection)) {
+        Log(kLogError, u"The host did not abort the connection");
+    }
+}
+
+void HttpScanContext::EnterPhase(TransferPhase next) {
+    if (!IsPossibleStep(phase_, next)) {
+        throw std::logic_error("no step of an HTTP transfer from phase " +
+                               std::to_string(static_cast<int>(phase_)) + " to " +
+                               std::to_string(static_cast<int>(next)));
+    }
+    phase_ = next;
+}
+
+TransferPhase HttpScanContext::PhaseAfterHead() const {
+    switch (phase_) {
+        case TransferPhase::Scanning:
+            return TransferPhase::Dripfeeding;
+        case TransferPhase::Deciding:
+            return TransferPhase::Releasing;
+        default:
+            return TransferPhase::Flowing;
+    }
+}
+
+bool HttpScanContext::HeadSent() const {
+    return phase_ == TransferPhase::Flowing || phase_ == TransferPhase::Dripfeeding ||
            phase_ == TransferPhase::Releasing;
 }
 
+bool HttpScanContext::IsScanning() const {
+    return phase_ == TransferPhase::Scanning || phase_ == TransferPhase::Dripfeeding;
+}
+
+bool HttpScanContext::HoldsResponse() const {
+    switch (phase_) {
+        case TransferPhase::Holding:
+        case TransferPhase::Flowing:
+        case TransferPhase::Scanning:
+        case TransferPhase::Dripfeeding:
+        case TransferPhase::Deciding:
+        case TransferPhase::Releasing:
+            return true;
+        case TransferPhase::Unscanned:
+        case TransferPhase::Checking:
+        case TransferPhase::PassThrough:
+        case TransferPhase::Abandoned:
+            break;
+    }
+    return false;
+}
+
 void HttpScanContext::AbortIfResultRefused(FilterConnection connection) {
-    if (phase_ != TransferPhase::Scanning || refusedTransfer_.load() != CurrentTransfer()) {
+    if (!IsScanning() || refusedTransfer_.load() != CurrentTransfer()) {
         return;
     }
     // That scan has ended: there is nothing to cancel.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/host/FilterDescriptors.h"
@@ -21,22 +22,38 @@ namespace qnd {
 
 // Bodies above this many bytes are large: they start to flow before the scan.
 inline constexpr uint64_t kLargeBodyBytes = 204800;
-// The most the filter sends in one piece.
-inline constexpr size_t kSendPieceBytes = 8192;
 inline constexpr uint32_t kDripfeedDelayMilliseconds = 20;
 inline constexpr uint32_t kProgressIntervalMilliseconds = 495;
 
 enum class ProgressState : uint32_t { None = 0, Sending = 1, Receiving = 2, Processing = 3 };
 
-// Where one transfer stands.
+// Where one transfer stands. The phases after Holding say whether the response's head has gone
+// out: Flowing, Dripfeeding and Releasing follow the head.
 enum class TransferPhase : uint8_t {
     Unscanned,    // scanning is off for it: every part passes
     Checking,     // to be scanned; nothing of the response taken yet
     PassThrough,  // let through unscanned from here on
     Holding,      // the filter has taken the response: head and body so far
-    Scanning,     // the whole body is held and the engine scans it
-    Releasing,    // the decision is being carried out
+    Flowing,      // a large body: the head and a part went out while the rest arrives
+    Scanning,     // the whole body is held and the engine scans it; nothing went out
+    Dripfeeding,  // the engine scans; the head and a part of the body went out
+    Deciding,     // the scan has ended and the decision is carried out; nothing went out
+    Releasing,    // the decision is carried out after the head went out
     Abandoned     // aborted: nothing more of it goes out
+};
+
+// Whether a transfer may go from one phase to the next. Every phase may start over (Unscanned)
+// or be abandoned; the rest only move forward.
+bool IsPossibleStep(TransferPhase from, TransferPhase to);
+
+// What the progress reports of one transfer have said so far.
+struct ProgressReports {
+    bool enabled = false;  // the client asked for them
+    ProgressState state = ProgressState::None;
+    bool agentReported = false;
+    bool sizeReported = false;
+    uint32_t percent = 0;
+    uint32_t lastTick = 0;
 };
 
 // The text up to its first ";".
@@ -87,7 +104,6 @@ class HttpScanContext final : public ScanContext {
     void SendAllHeldData(FilterConnection connection);
 
     const std::u16string& Url() const { return url_; }
-    bool ResponseHeadSent() const { return headSent_; }
     uint64_t Transfer() const { return CurrentTransfer(); }
 
   private:
@@ -122,6 +138,19 @@ class HttpScanContext final : public ScanContext {
     void Abandon(FilterConnection connection, const char16_t* reason);
     // The host refused a piece or a head of this transfer.
     void AbandonRefusedSend(FilterConnection connection);
+
+    enum class TransferEnd : uint8_t { Delivered, Aborted };
+    // The one end of every transfer the filter took: delivered, the next one starts; aborted,
+    // the scan still running is cancelled and the connection aborted. Takes the settings read
+    // lock.
+    void EndTransfer(FilterConnection connection, TransferEnd end);
+
+    // The one place the phase changes; an impossible step raises, and the step fails.
+    void EnterPhase(TransferPhase next);
+    // The phase that the head going out leads to from the current one.
+    TransferPhase PhaseAfterHead() const;
+    bool HeadSent() const;
+    bool IsScanning() const;
     bool HoldsResponse() const;
 
     const uint64_t spoolThreshold_;
@@ -139,15 +168,8 @@ class HttpScanContext final : public ScanContext {
     std::u16string savedHeaders_;
     TransferPhase phase_ = TransferPhase::Unscanned;
     bool largeBody_ = false;
-    bool progressMode_ = false;
-    bool contentLengthKnown_ = false;
-    uint64_t contentLength_ = 0;
-    bool agentReported_ = false;
-    bool sizeReported_ = false;
-    uint32_t percent_ = 0;
-    uint32_t lastProgressTick_ = 0;
-    ProgressState progressState_ = ProgressState::None;
-    bool headSent_ = false;
+    std::optional<uint64_t> contentLength_;
+    ProgressReports progress_;
 };
 
 }  // namespace qnd

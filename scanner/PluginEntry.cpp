@@ -110,10 +110,6 @@ uint32_t InitialisePlugin(const HostFunctionTable* table, HostContext context) {
     return HostCore::RegisterComponent(context, &descriptor);
 }
 
-const ComponentDescriptor& PluginDescriptor() {
-    return descriptor;
-}
-
 const ModuleState& EngineModule() {
     return engineModule;
 }

@@ -12,9 +12,6 @@ namespace qnd {
 // Keeps the host's table and context, fills the descriptor and returns what registering it gives.
 uint32_t InitialisePlugin(const HostFunctionTable* table, HostContext context);
 
-// The module's registered descriptor.
-const ComponentDescriptor& PluginDescriptor();
-
 // The scanning component's module state for resources.
 const ModuleState& EngineModule();
 

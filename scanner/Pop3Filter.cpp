@@ -2,17 +2,15 @@
 
 #include "framework/host/FilterConnectionRecord.h"
 #include "framework/host/FilterProperties.h"
-#include "framework/host/HostText.h"
 #include "framework/host/POP3FilterHost.h"
-#include "protocol/ComponentIdentity.h"
 #include "scanner/FilterCallbacks.h"
+#include "scanner/FilterRegistration.h"
 #include "scanner/Pop3ScanContext.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
 namespace {
 
-constexpr int32_t kFilterPriority = 200;
 constexpr char16_t kFilterName[] = u"POP3";
 
 Pop3ScanContext* ContextOf(FilterConnection connection) {
@@ -75,10 +73,7 @@ void QND_HOSTCALL POP3FilterCancelCallback(FilterConnection connection) {
 }
 
 POP3FilterDescriptor MakeDescriptor() {
-    POP3FilterDescriptor descriptor{};
-    descriptor.head.size = sizeof(POP3FilterDescriptor);
-    WriteHostText(descriptor.head.identifier, kEngineComponentId);
-    WriteHostText(descriptor.head.name, u"Quendal AV engine for Halvorn");
+    auto descriptor = NewFilterDescriptor<POP3FilterDescriptor>();
     descriptor.accept = POP3FilterAcceptCallback;
     descriptor.sessionStart = POP3FilterSessionStartCallback;
     descriptor.sessionEnd = POP3FilterSessionEndCallback;
@@ -95,9 +90,8 @@ POP3FilterDescriptor filterDescriptor = MakeDescriptor();
 }  // namespace
 
 int32_t RegisterPOP3Filter() {
-    return POP3FilterHost::RegisterFilter(kFilterPriority, u"Quendal AntiVirus for Halvorn",
-                                          u"Provides AV scanning for POP3 traffic",
-                                          &filterDescriptor);
+    return RegisterWithHost(POP3FilterHost::RegisterFilter,
+                            u"Provides AV scanning for POP3 traffic", filterDescriptor);
 }
 
 void QND_HOSTCALL POP3ScanResultCallback(FilterConnection connection, void* ticket) {

@@ -32,7 +32,6 @@ constexpr std::string_view kEndOfData = "\r\n.\r\n";
 // What a message without any line holds.
 constexpr std::string_view kEmptyMessage = ".\r\n";
 constexpr char kSpoolPrefix[] = "qnd";
-constexpr size_t kSendPieceBytes = 8192;
 
 // The text without the lines that are exactly the given one; every other line stays as it is.
 std::u16string WithoutLine(std::u16string_view text, std::u16string_view line) {

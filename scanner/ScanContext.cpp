@@ -82,11 +82,8 @@ void ScanContext::CountThreat(ScanProtocol protocol, uint32_t type, uint32_t lev
 
 ExportResult ScanContext::ScanFile(const std::u16string& path, void* engineContext,
                                    uint32_t* scanId, int32_t* result) const {
-    constexpr uint32_t kFour = 4;
-    constexpr uint32_t kOne = 1;
-    constexpr int32_t kMinusOne = -1;
-    return EngineLibrary::ScanFile(path.c_str(), kFour, GetHeuristicScanFlags() | kScanBaseFlags,
-                                   kOne, kMinusOne, engineContext, scanId, result);
+    return EngineLibrary::ScanFile(path.c_str(), GetHeuristicScanFlags() | kScanBaseFlags,
+                                   engineContext, scanId, result);
 }
 
 ScanOutcome ScanContext::RefusedScan(ScanStart& start, ExportResult status,

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +20,9 @@
 #include "scanner/EngineEvents.h"
 
 namespace qnd {
+
+// The most a filter hands the host to send in one piece.
+inline constexpr size_t kSendPieceBytes = 8192;
 
 class ScanJob;
 class ScanPlugin;

@@ -228,7 +228,6 @@ class ScanPlugin {
 
     // Takes no lock: set once by the start sequence.
     bool IsEngineLoaded() const { return engineLoaded_; }
-    bool IsUpdaterLoaded() const { return updaterLoaded_; }
     LogSourceHandle LogSource() const { return logSource_.load(); }
     const std::u16string& ModuleFolder() const { return moduleFolder_; }
     const std::u16string& EngineVersion() const { return engineVersion_; }

@@ -69,7 +69,7 @@ bool ScanPlugin::DownloadUpdate(UpdateResultNotice& notice) {
     UpdaterRunSettings settings;
     Log(kLogTrace, u"Initialising Updater SDK, DB path %s", basePath);
     const ExportResult initialized =
-        UpdaterLibrary::InitializeExW(settings.Record(), 0, ReceiveUpdaterJournal, basePath, 1);
+        UpdaterLibrary::InitializeExW(settings.Record(), ReceiveUpdaterJournal, basePath);
     if (initialized != kExportSucceeded) {
         Log(kLogError, u"Initialising Updater SDK failed, DB path %s, result %08X", basePath,
             initialized);

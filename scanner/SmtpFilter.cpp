@@ -2,17 +2,15 @@
 
 #include "framework/host/FilterConnectionRecord.h"
 #include "framework/host/FilterProperties.h"
-#include "framework/host/HostText.h"
 #include "framework/host/SMTPFilterHost.h"
-#include "protocol/ComponentIdentity.h"
 #include "scanner/FilterCallbacks.h"
+#include "scanner/FilterRegistration.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/SmtpScanContext.h"
 
 namespace qnd {
 namespace {
 
-constexpr int32_t kFilterPriority = 200;
 constexpr char16_t kFilterName[] = u"SMTP";
 
 SmtpScanContext* ContextOf(FilterConnection connection) {
@@ -73,10 +71,7 @@ void QND_HOSTCALL SMTPFilterCancelCallback(FilterConnection connection) {
 }
 
 SMTPFilterDescriptor MakeDescriptor() {
-    SMTPFilterDescriptor descriptor{};
-    descriptor.head.size = sizeof(SMTPFilterDescriptor);
-    WriteHostText(descriptor.head.identifier, kEngineComponentId);
-    WriteHostText(descriptor.head.name, u"Quendal AV engine for Halvorn");
+    auto descriptor = NewFilterDescriptor<SMTPFilterDescriptor>();
     descriptor.accept = SMTPFilterAcceptCallback;
     descriptor.sessionStart = SMTPFilterSessionStartCallback;
     descriptor.sessionEnd = SMTPFilterSessionEndCallback;
@@ -93,9 +88,8 @@ SMTPFilterDescriptor filterDescriptor = MakeDescriptor();
 }  // namespace
 
 int32_t RegisterSMTPFilter() {
-    return SMTPFilterHost::RegisterFilter(kFilterPriority, u"Quendal AntiVirus for Halvorn",
-                                          u"Provides AV scanning for SMTP traffic",
-                                          &filterDescriptor);
+    return RegisterWithHost(SMTPFilterHost::RegisterFilter,
+                            u"Provides AV scanning for SMTP traffic", filterDescriptor);
 }
 
 void QND_HOSTCALL SMTPScanResultCallback(FilterConnection connection, void* argument) {

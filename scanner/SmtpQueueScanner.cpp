@@ -3,16 +3,14 @@
 #include <exception>
 
 #include "framework/host/FilterDescriptors.h"
-#include "framework/host/HostText.h"
 #include "framework/host/SMTPQueueHost.h"
-#include "protocol/ComponentIdentity.h"
+#include "scanner/FilterRegistration.h"
 #include "scanner/MailQueueScanContext.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
 namespace {
 
-constexpr int32_t kScannerPriority = 200;
 // The host hands over a message waiting in the queue.
 constexpr uint32_t kQueuedMessageEvent = 1;
 
@@ -32,10 +30,7 @@ void QND_HOSTCALL SMTPQueueScanCallback(void* item, uint32_t event) {
 }
 
 SMTPQueueScannerDescriptor MakeDescriptor() {
-    SMTPQueueScannerDescriptor descriptor{};
-    descriptor.head.size = sizeof(SMTPQueueScannerDescriptor);
-    WriteHostText(descriptor.head.identifier, kEngineComponentId);
-    WriteHostText(descriptor.head.name, u"Quendal AV engine for Halvorn");
+    auto descriptor = NewFilterDescriptor<SMTPQueueScannerDescriptor>();
     descriptor.queuedMessage = SMTPQueueScanCallback;
     return descriptor;
 }
@@ -46,9 +41,8 @@ SMTPQueueScannerDescriptor scannerDescriptor = MakeDescriptor();
 }  // namespace
 
 int32_t RegisterSMTPQueueScanner() {
-    return SMTPQueueHost::RegisterScanner(kScannerPriority, u"Quendal AntiVirus for Halvorn",
-                                          u"Provides AV scanning for SMTP queue",
-                                          &scannerDescriptor);
+    return RegisterWithHost(SMTPQueueHost::RegisterScanner, u"Provides AV scanning for SMTP queue",
+                            scannerDescriptor);
 }
 
 }  // namespace qnd

@@ -20,7 +20,6 @@
 namespace qnd {
 namespace {
 
-constexpr uint64_t kMebibyte = 1048576;
 constexpr int32_t kRejectReplyCode = 550;
 constexpr int32_t kLocalErrorReplyCode = 451;
 constexpr char16_t kLocalErrorText[] = u"Requested action aborted: local error in processing";
@@ -100,9 +99,7 @@ bool SmtpScanContext::IsOverSizeThreshold() const {
         return false;
     }
     const std::optional<uint64_t> size = ReadFileSizeByPath(messageFile_);
-    // Widened with its sign and compared unsigned: a negative threshold never skips.
-    const auto threshold = static_cast<uint64_t>(int64_t{Options.BigFileSizeMB});
-    return size && *size / kMebibyte >= threshold;
+    return size && Options.IsBigFile(*size);
 }
 
 void SmtpScanContext::StartScan(FilterConnection connection) {

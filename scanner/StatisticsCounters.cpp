@@ -53,10 +53,6 @@ bool StatisticsCounters::AssignId(std::u16string_view name, CounterId id) {
     return true;
 }
 
-CounterId StatisticsCounters::IdOf(StatisticsCounter counter) const {
-    return ids_[IndexOf(counter)].load();
-}
-
 uint64_t StatisticsCounters::ValueByName(std::u16string_view name) const {
     const std::optional<size_t> index = IndexOfName(name);
     return index ? std::atomic_ref<Storage>(values_[*index]).load() : 0;

@@ -46,7 +46,6 @@ class StatisticsCounters {
     // The counter whose name equals the text, ignoring case, gets the identifier; false when no
     // counter has that name.
     bool AssignId(std::u16string_view name, CounterId id);
-    CounterId IdOf(StatisticsCounter counter) const;
     // 0 for a name that is no counter's.
     uint64_t ValueByName(std::u16string_view name) const;
 

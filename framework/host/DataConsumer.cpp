@@ -17,23 +17,24 @@ using AddActionEntry = void(QND_HOSTCALL*)(StatisticsProviderHandle, const char1
 
 StatisticsProviderHandle RegisterProvider(const char16_t* name, const char16_t* second,
                                           const StatisticsProviderDescriptor* descriptor) {
-    return Table().Forward<RegisterProviderEntry>(1, StatisticsProviderHandle{0}, name, second,
-                                                  descriptor);
+    return Table().Forward<RegisterProviderEntry>(kRegisterProvider, StatisticsProviderHandle{0},
+                                                  name, second, descriptor);
 }
 
 uint32_t AddCounter(StatisticsProviderHandle provider, const char16_t* name,
                     const char16_t* description, uint32_t one) {
-    return Table().Forward<AddCounterEntry>(4, 0u, provider, name, description, one);
+    return Table().Forward<AddCounterEntry>(kAddCounter, 0u, provider, name, description, one);
 }
 
 uint32_t UpdateCounter(CounterId counter, uint64_t* value, uint32_t changeLow,
                        uint32_t changeHigh) {
-    return Table().Forward<UpdateCounterEntry>(9, 0u, counter, value, changeLow, changeHigh);
+    return Table().Forward<UpdateCounterEntry>(kUpdateCounter, 0u, counter, value, changeLow,
+                                               changeHigh);
 }
 
 void AddAction(StatisticsProviderHandle provider, const char16_t* name, uint32_t first,
                uint32_t second, const StatisticsActionRecord* record) {
-    Table().ForwardVoid<AddActionEntry>(11, provider, name, first, second, record);
+    Table().ForwardVoid<AddActionEntry>(kAddAction, provider, name, first, second, record);
 }
 
 }  // namespace qnd::DataConsumer

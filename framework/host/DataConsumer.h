@@ -2,6 +2,7 @@
 // while the interface is not bound or its entry is missing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/HostInterfaces.h"
@@ -14,6 +15,15 @@ using StatisticsProviderHandle = uintptr_t;
 using CounterId = uint32_t;
 
 namespace DataConsumer {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kRegisterProvider = 1,
+    kAddCounter = 4,
+    kUpdateCounter = 9,
+    kAddAction = 11,
+    kEntryCount = 18
+};
 
 StatisticsProviderHandle RegisterProvider(const char16_t* name, const char16_t* second,
                                           const StatisticsProviderDescriptor* descriptor);

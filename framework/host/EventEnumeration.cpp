@@ -12,15 +12,15 @@ using GetEventTypeIdEntry = uint32_t(QND_HOSTCALL*)(EventHandle);
 }  // namespace
 
 uint32_t FindObjectClass(const char16_t* className) {
-    return Table().Forward<FindObjectClassEntry>(0, kEmptyTypeTag, className);
+    return Table().Forward<FindObjectClassEntry>(kFindObjectClass, kEmptyTypeTag, className);
 }
 
 EventSourceHandle GetEventSource(uint32_t classId) {
-    return Table().Forward<GetEventSourceEntry>(4, EventSourceHandle{0}, classId);
+    return Table().Forward<GetEventSourceEntry>(kGetEventSource, EventSourceHandle{0}, classId);
 }
 
 uint32_t GetEventTypeId(EventHandle event) {
-    return Table().Forward<GetEventTypeIdEntry>(19, kEmptyTypeTag, event);
+    return Table().Forward<GetEventTypeIdEntry>(kGetEventTypeId, kEmptyTypeTag, event);
 }
 
 }  // namespace qnd::EventEnumeration

@@ -2,6 +2,7 @@
 // event sources on them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/EventManagement.h"
@@ -13,6 +14,14 @@ namespace qnd {
 inline constexpr uint32_t kEmptyTypeTag = 0x80000000;
 
 namespace EventEnumeration {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kFindObjectClass = 0,
+    kGetEventSource = 4,
+    kGetEventTypeId = 19,
+    kEntryCount = 66
+};
 
 // The class identifier of a host object class, such as "CWWWService".
 uint32_t FindObjectClass(const char16_t* className);

@@ -15,23 +15,24 @@ using RaiseEventEntry = void(QND_HOSTCALL*)(EventCallRecord*);
 }  // namespace
 
 EventHandle CreateEvent(EventSourceHandle source, const LocalizedName* event, uint32_t flags) {
-    return Table().Forward<CreateEventEntry>(1, EventHandle{0}, source, event, flags);
+    return Table().Forward<CreateEventEntry>(kCreateEvent, EventHandle{0}, source, event, flags);
 }
 
 void AddEventParameter(EventHandle event, const LocalizedName* parameter, uint32_t typeId) {
-    Table().ForwardVoid<AddParameterEntry>(3, event, parameter, typeId);
+    Table().ForwardVoid<AddParameterEntry>(kAddEventParameter, event, parameter, typeId);
 }
 
 void AddEventOutcome(EventHandle event, const char16_t* outcome) {
-    Table().ForwardVoid<AddOutcomeEntry>(7, event, outcome);
+    Table().ForwardVoid<AddOutcomeEntry>(kAddEventOutcome, event, outcome);
 }
 
 uint8_t AddTypedParameter(uintptr_t target, const LocalizedName* parameter, uint32_t typeId) {
-    return Table().Forward<AddTypedParameterEntry>(9, uint8_t{0}, target, parameter, typeId);
+    return Table().Forward<AddTypedParameterEntry>(kAddTypedParameter, uint8_t{0}, target,
+                                                   parameter, typeId);
 }
 
 void RaiseEvent(EventCallRecord* record) {
-    Table().ForwardVoid<RaiseEventEntry>(13, record);
+    Table().ForwardVoid<RaiseEventEntry>(kRaiseEvent, record);
 }
 
 }  // namespace qnd::EventManagement

@@ -2,6 +2,7 @@
 // Every one returns 0 (false, nothing) when its entry is missing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/HostInterfaces.h"
@@ -18,6 +19,16 @@ inline constexpr uint32_t kEventFlagsNone = 0;
 inline constexpr uint32_t kEventFlagsQuery = 4;
 
 namespace EventManagement {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kCreateEvent = 1,
+    kAddEventParameter = 3,
+    kAddEventOutcome = 7,
+    kAddTypedParameter = 9,
+    kRaiseEvent = 13,
+    kEntryCount = 21
+};
 
 EventHandle CreateEvent(EventSourceHandle source, const LocalizedName* event, uint32_t flags);
 void AddEventParameter(EventHandle event, const LocalizedName* parameter, uint32_t typeId);

@@ -36,38 +36,39 @@ constexpr uint8_t kFalse = 0;
 
 int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* description,
                        HTTPFilterDescriptor* descriptor) {
-    return Table().Forward<RegisterFilterEntry>(1, kMissing, priority, name, description,
-                                                descriptor);
+    return Table().Forward<RegisterFilterEntry>(kRegisterFilter, kMissing, priority, name,
+                                                description, descriptor);
 }
 
 bool SendResponse(FilterConnection connection, uint32_t statusCode, const uint8_t* body,
                   uint32_t length) {
-    return Table().Forward<SendResponseEntry>(4, kFalse, connection, statusCode, body, length) !=
-           kFalse;
+    return Table().Forward<SendResponseEntry>(kSendResponse, kFalse, connection, statusCode, body,
+                                              length) != kFalse;
 }
 
 bool SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
-    return Table().Forward<SendDataEntry>(5, kFalse, connection, data, length) != kFalse;
+    return Table().Forward<SendDataEntry>(kSendData, kFalse, connection, data, length) != kFalse;
 }
 
 int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value) {
-    return Table().Forward<GetPropertyEntry>(7, kMissing, connection, id, name, value);
+    return Table().Forward<GetPropertyEntry>(kGetProperty, kMissing, connection, id, name, value);
 }
 
 bool SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
                  const char16_t* text, uint32_t characters) {
-    return Table().Forward<SetPropertyEntry>(9, kMissing, connection, id, name, text, characters) ==
-           0;
+    return Table().Forward<SetPropertyEntry>(kSetProperty, kMissing, connection, id, name, text,
+                                             characters) == 0;
 }
 
 bool AbortConnection(FilterConnection connection) {
-    return Table().Forward<AbortConnectionEntry>(10, kFalse, connection) != kFalse;
+    return Table().Forward<AbortConnectionEntry>(kAbortConnection, kFalse, connection) != kFalse;
 }
 
 uint32_t RequestCallbackStatus(FilterConnection connection, HTTPFilterContinuation callback,
                                uint32_t argument, void* context, uint32_t delayMilliseconds) {
-    return Table().Forward<RequestCallbackEntry>(11, static_cast<uint32_t>(kMissing), connection,
-                                                 callback, argument, context, delayMilliseconds);
+    return Table().Forward<RequestCallbackEntry>(kRequestCallback, static_cast<uint32_t>(kMissing),
+                                                 connection, callback, argument, context,
+                                                 delayMilliseconds);
 }
 
 std::optional<Value> ReadProperty(FilterConnection connection, uint32_t id, const char16_t* name) {

@@ -3,6 +3,7 @@
 // Property writes count characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,18 @@ using HTTPFilterContinuation = void(QND_HOSTCALL*)(FilterConnection connection, 
 // Every entry that can fail answers true for success, whatever the host's own convention, and the
 // answer must be looked at.
 namespace HTTPFilterHost {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kRegisterFilter = 1,
+    kSendResponse = 4,
+    kSendData = 5,
+    kGetProperty = 7,
+    kSetProperty = 9,
+    kAbortConnection = 10,
+    kRequestCallback = 11,
+    kEntryCount = 16
+};
 
 inline constexpr int32_t kMissing = -1;
 

@@ -12,16 +12,17 @@ using GetPropertyEntry = uint8_t(QND_HOSTCALL*)(ConnectionId, uint32_t, void*, u
 }  // namespace
 
 void Connect(const ComponentDescriptor* caller, const char16_t* peerIdentifier) {
-    Table().ForwardVoid<ConnectEntry>(0, caller, peerIdentifier);
+    Table().ForwardVoid<ConnectEntry>(kConnect, caller, peerIdentifier);
 }
 
 uint8_t Send(ConnectionId connection, const void* bytes, uint32_t count) {
-    return Table().Forward<SendEntry>(2, uint8_t{0}, connection, bytes, count);
+    return Table().Forward<SendEntry>(kSend, uint8_t{0}, connection, bytes, count);
 }
 
 uint8_t GetConnectionProperty(ConnectionId connection, uint32_t property, void* buffer,
                               uint32_t* size) {
-    return Table().Forward<GetPropertyEntry>(11, uint8_t{0}, connection, property, buffer, size);
+    return Table().Forward<GetPropertyEntry>(kGetConnectionProperty, uint8_t{0}, connection,
+                                             property, buffer, size);
 }
 
 }  // namespace qnd::HostCommunications

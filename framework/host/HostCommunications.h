@@ -2,6 +2,7 @@
 // Every one returns 0 (false, nothing) when its entry is missing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/ComponentCommunicationsRecord.h"
@@ -16,6 +17,9 @@ inline constexpr uint32_t kConnectionUserProperty = 3;
 inline constexpr uint32_t kConnectionMatchProperty = 7;
 
 namespace HostCommunications {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t { kConnect = 0, kSend = 2, kGetConnectionProperty = 11, kEntryCount = 14 };
 
 void Connect(const ComponentDescriptor* caller, const char16_t* peerIdentifier);
 // One whole message per call; false means the connection is gone.

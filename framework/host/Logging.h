@@ -2,6 +2,7 @@
 // missing; writes then go nowhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/HostInterfaces.h"
@@ -15,6 +16,17 @@ using LogSourceHandle = uintptr_t;
 enum LogLevel : uint32_t { kLogError = 0, kLogWarning = 1, kLogNotable = 2, kLogTrace = 3 };
 
 namespace Logging {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kRegisterSourceA = 0,
+    kRegisterSource = 1,
+    kWriteA = 13,
+    kWrite = 14,
+    kWriteContextA = 15,
+    kWriteContext = 16,
+    kEntryCount = 53
+};
 
 LogSourceHandle RegisterSourceA(const LogSourceRecordA* record, uint32_t reserved);
 LogSourceHandle RegisterSource(const LogSourceRecordW* record, uint32_t reserved);

@@ -17,7 +17,8 @@ using RequestCallbackEntry = int32_t(QND_HOSTCALL*)(FilterConnection, MailFilter
 
 int32_t RegisterFilter(const HostInterface& table, int32_t priority, const char16_t* name,
                        const char16_t* description, void* descriptor) {
-    return table.Forward<RegisterFilterEntry>(0, kMissing, priority, name, description, descriptor);
+    return table.Forward<RegisterFilterEntry>(kRegisterFilter, kMissing, priority, name,
+                                              description, descriptor);
 }
 
 uint8_t ConnectionCall(const HostInterface& table, size_t entry, FilterConnection connection) {
@@ -26,17 +27,19 @@ uint8_t ConnectionCall(const HostInterface& table, size_t entry, FilterConnectio
 
 int32_t GetProperty(const HostInterface& table, FilterConnection connection, uint32_t id,
                     const char16_t* name, Value* value) {
-    return table.Forward<GetPropertyEntry>(4, kMissing, connection, id, name, value);
+    return table.Forward<GetPropertyEntry>(kGetProperty, kMissing, connection, id, name, value);
 }
 
 int32_t SetProperty(const HostInterface& table, FilterConnection connection, uint32_t id,
                     const char16_t* name, const void* data, uint32_t length) {
-    return table.Forward<SetPropertyEntry>(5, kMissing, connection, id, name, data, length);
+    return table.Forward<SetPropertyEntry>(kSetProperty, kMissing, connection, id, name, data,
+                                           length);
 }
 
 int32_t RequestCallback(const HostInterface& table, FilterConnection connection,
                         MailFilterContinuation callback, void* context) {
-    return table.Forward<RequestCallbackEntry>(7, kMissing, connection, callback, context);
+    return table.Forward<RequestCallbackEntry>(kRequestCallback, kMissing, connection, callback,
+                                               context);
 }
 
 }  // namespace qnd::MailFilterHost

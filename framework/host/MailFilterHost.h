@@ -2,6 +2,7 @@
 // -1 for missing integer entries (0, 4, 5, 7) and false for missing boolean ones (1, 2, 3).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/CallingConvention.h"
@@ -15,6 +16,15 @@ namespace qnd {
 using MailFilterContinuation = void(QND_HOSTCALL*)(FilterConnection connection, void* context);
 
 namespace MailFilterHost {
+
+// The entries both interfaces hold at the same numbers; 2 and 3 are each interface's own.
+enum SharedEntry : size_t {
+    kRegisterFilter = 0,
+    kGetProperty = 4,
+    kSetProperty = 5,
+    kRequestCallback = 7,
+    kEntryCount = 8
+};
 
 inline constexpr int32_t kMissing = -1;
 

@@ -11,11 +11,11 @@ using ResolveEntry = void(QND_HOSTCALL*)(const char16_t*, const char16_t*);
 }  // namespace
 
 void Raise(const char16_t* title, const char16_t* message, const char16_t* details) {
-    Table().ForwardVoid<RaiseEntry>(1, title, message, details);
+    Table().ForwardVoid<RaiseEntry>(kRaise, title, message, details);
 }
 
 void Resolve(const char16_t* title, const char16_t* resolution) {
-    Table().ForwardVoid<ResolveEntry>(5, title, resolution);
+    Table().ForwardVoid<ResolveEntry>(kResolve, title, resolution);
 }
 
 }  // namespace qnd::Notification

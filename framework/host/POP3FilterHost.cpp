@@ -16,11 +16,11 @@ int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* d
 }
 
 uint8_t SendResponse(FilterConnection connection) {
-    return MailFilterHost::ConnectionCall(Table(), 2, connection);
+    return MailFilterHost::ConnectionCall(Table(), kSendResponse, connection);
 }
 
 uint8_t SendData(FilterConnection connection, const uint8_t* data, uint32_t length) {
-    return Table().Forward<SendDataEntry>(3, uint8_t{0}, connection, data, length);
+    return Table().Forward<SendDataEntry>(kSendData, uint8_t{0}, connection, data, length);
 }
 
 int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value) {

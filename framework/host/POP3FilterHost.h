@@ -2,6 +2,7 @@
 // filter sees them. Property writes count characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@
 #include "framework/host/Value.h"
 
 namespace qnd::POP3FilterHost {
+
+// The interface's entries by number: those both mail interfaces hold, and its own.
+using enum MailFilterHost::SharedEntry;
+enum Entry : size_t { kSendResponse = 2, kSendData = 3 };
 
 [[nodiscard]] int32_t RegisterFilter(int32_t priority, const char16_t* name,
                                      const char16_t* description, POP3FilterDescriptor* descriptor);

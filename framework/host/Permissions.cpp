@@ -15,25 +15,26 @@ using CheckRightEntry = uint32_t(QND_HOSTCALL*)(const char16_t*, uint32_t, UserH
 }  // namespace
 
 SecurableObjectHandle RegisterObject(const SecurableObjectRecord* record) {
-    return Table().Forward<RegisterObjectEntry>(1, SecurableObjectHandle{0}, record);
+    return Table().Forward<RegisterObjectEntry>(kRegisterObject, SecurableObjectHandle{0}, record);
 }
 
 uint32_t AddRight(SecurableObjectHandle object, uint32_t right, const char16_t* name,
                   const char16_t* description) {
-    return Table().Forward<AddRightEntry>(3, 0u, object, right, name, description);
+    return Table().Forward<AddRightEntry>(kAddRight, 0u, object, right, name, description);
 }
 
 uint32_t RegisterObjectNode(const SecurableObjectNodeRecord* record, uint32_t reserved) {
-    return Table().Forward<RegisterNodeEntry>(7, 0u, record, reserved);
+    return Table().Forward<RegisterNodeEntry>(kRegisterObjectNode, 0u, record, reserved);
 }
 
 int32_t Entry9(const char16_t* text, uint32_t value) {
-    return Table().Forward<Entry9Entry>(9, 0, text, value);
+    return Table().Forward<Entry9Entry>(kEntry9, 0, text, value);
 }
 
 uint32_t CheckRight(const char16_t* objectIdentifier, uint32_t right, UserHandle user,
                     uint32_t reserved) {
-    return Table().Forward<CheckRightEntry>(13, 0u, objectIdentifier, right, user, reserved);
+    return Table().Forward<CheckRightEntry>(kCheckRight, 0u, objectIdentifier, right, user,
+                                            reserved);
 }
 
 }  // namespace qnd::Permissions

@@ -2,6 +2,7 @@
 // returns 0 when its entry is missing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/HostInterfaces.h"
@@ -13,6 +14,16 @@ namespace qnd {
 using SecurableObjectHandle = uintptr_t;
 
 namespace Permissions {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kRegisterObject = 1,
+    kAddRight = 3,
+    kRegisterObjectNode = 7,
+    kEntry9 = 9,
+    kCheckRight = 13,
+    kEntryCount = 14
+};
 
 // The object's handle, 0 on failure.
 SecurableObjectHandle RegisterObject(const SecurableObjectRecord* record);

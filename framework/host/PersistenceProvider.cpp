@@ -33,73 +33,75 @@ uint32_t Call(size_t index, Args... args) {
 }  // namespace
 
 uint32_t OpenKeyA(SettingKey parent, const char* name, uint32_t create, SettingKey* key) {
-    return Call<OpenKeyEntry<char>>(0, parent, name, create, key);
+    return Call<OpenKeyEntry<char>>(kOpenKeyA, parent, name, create, key);
 }
 
 uint32_t OpenKey(SettingKey parent, const char16_t* name, uint32_t create, SettingKey* key) {
-    return Call<OpenKeyEntry<char16_t>>(1, parent, name, create, key);
+    return Call<OpenKeyEntry<char16_t>>(kOpenKey, parent, name, create, key);
 }
 
 uint32_t DeleteKeyA(SettingKey parent, const char* name) {
-    return Call<DeleteKeyEntry<char>>(4, parent, name);
+    return Call<DeleteKeyEntry<char>>(kDeleteKeyA, parent, name);
 }
 
 uint32_t DeleteKey(SettingKey parent, const char16_t* name) {
-    return Call<DeleteKeyEntry<char16_t>>(5, parent, name);
+    return Call<DeleteKeyEntry<char16_t>>(kDeleteKey, parent, name);
 }
 
 uint32_t CloseKey(SettingKey key) {
-    return Call<CloseKeyEntry>(6, key);
+    return Call<CloseKeyEntry>(kCloseKey, key);
 }
 
 uint32_t QueryValueA(SettingKey key, const char* name, void* buffer, uint32_t* size,
                      uint32_t* type) {
-    return Call<QueryValueEntry<char>>(7, key, name, buffer, size, type);
+    return Call<QueryValueEntry<char>>(kQueryValueA, key, name, buffer, size, type);
 }
 
 uint32_t QueryValue(SettingKey key, const char16_t* name, void* buffer, uint32_t* size,
                     uint32_t* type) {
-    return Call<QueryValueEntry<char16_t>>(8, key, name, buffer, size, type);
+    return Call<QueryValueEntry<char16_t>>(kQueryValue, key, name, buffer, size, type);
 }
 
 uint32_t SetValueA(SettingKey key, const char* name, const void* data, uint32_t size,
                    uint32_t type) {
-    return Call<SetValueEntry<char>>(9, key, name, data, size, type);
+    return Call<SetValueEntry<char>>(kSetValueA, key, name, data, size, type);
 }
 
 uint32_t SetValue(SettingKey key, const char16_t* name, const void* data, uint32_t size,
                   uint32_t type) {
-    return Call<SetValueEntry<char16_t>>(10, key, name, data, size, type);
+    return Call<SetValueEntry<char16_t>>(kSetValue, key, name, data, size, type);
 }
 
 uint32_t DeleteValueA(SettingKey key, const char* name) {
-    return Call<DeleteValueEntry<char>>(11, key, name);
+    return Call<DeleteValueEntry<char>>(kDeleteValueA, key, name);
 }
 
 uint32_t DeleteValue(SettingKey key, const char16_t* name) {
-    return Call<DeleteValueEntry<char16_t>>(12, key, name);
+    return Call<DeleteValueEntry<char16_t>>(kDeleteValue, key, name);
 }
 
 uint32_t QueryKeyInfo(SettingKey key, uint32_t* subkeyCount, uint32_t* valueCount) {
-    return Call<QueryKeyInfoEntry>(13, key, subkeyCount, valueCount);
+    return Call<QueryKeyInfoEntry>(kQueryKeyInfo, key, subkeyCount, valueCount);
 }
 
 uint32_t EnumKeyA(SettingKey key, uint32_t index, char* name, uint32_t* nameSize) {
-    return Call<EnumKeyEntry<char>>(14, key, index, name, nameSize);
+    return Call<EnumKeyEntry<char>>(kEnumKeyA, key, index, name, nameSize);
 }
 
 uint32_t EnumKey(SettingKey key, uint32_t index, char16_t* name, uint32_t* nameSize) {
-    return Call<EnumKeyEntry<char16_t>>(15, key, index, name, nameSize);
+    return Call<EnumKeyEntry<char16_t>>(kEnumKey, key, index, name, nameSize);
 }
 
 uint32_t EnumValueA(SettingKey key, uint32_t index, char* name, uint32_t* nameSize, uint32_t* type,
                     void* data, uint32_t* dataSize) {
-    return Call<EnumValueEntry<char>>(16, key, index, name, nameSize, type, data, dataSize);
+    return Call<EnumValueEntry<char>>(kEnumValueA, key, index, name, nameSize, type, data,
+                                      dataSize);
 }
 
 uint32_t EnumValue(SettingKey key, uint32_t index, char16_t* name, uint32_t* nameSize,
                    uint32_t* type, void* data, uint32_t* dataSize) {
-    return Call<EnumValueEntry<char16_t>>(17, key, index, name, nameSize, type, data, dataSize);
+    return Call<EnumValueEntry<char16_t>>(kEnumValue, key, index, name, nameSize, type, data,
+                                          dataSize);
 }
 
 }  // namespace qnd::PersistenceProvider

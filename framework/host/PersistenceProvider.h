@@ -3,6 +3,7 @@
 // entry is never called; its forwarder reports kEntryMissing, a failure that asks for no retry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/HostInterfaces.h"
@@ -29,6 +30,27 @@ inline constexpr uint32_t kOpenExisting = 0;
 inline constexpr uint32_t kOpenOrCreate = 1;
 
 namespace PersistenceProvider {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kOpenKeyA = 0,
+    kOpenKey = 1,
+    kDeleteKeyA = 4,
+    kDeleteKey = 5,
+    kCloseKey = 6,
+    kQueryValueA = 7,
+    kQueryValue = 8,
+    kSetValueA = 9,
+    kSetValue = 10,
+    kDeleteValueA = 11,
+    kDeleteValue = 12,
+    kQueryKeyInfo = 13,
+    kEnumKeyA = 14,
+    kEnumKey = 15,
+    kEnumValueA = 16,
+    kEnumValue = 17,
+    kEntryCount = 19
+};
 
 inline constexpr uint32_t kEntryMissing = 120;
 

@@ -10,11 +10,11 @@ int32_t RegisterFilter(int32_t priority, const char16_t* name, const char16_t* d
 }
 
 uint8_t RejectMessage(FilterConnection connection) {
-    return MailFilterHost::ConnectionCall(Table(), 2, connection);
+    return MailFilterHost::ConnectionCall(Table(), kRejectMessage, connection);
 }
 
 uint8_t AcceptMessage(FilterConnection connection) {
-    return MailFilterHost::ConnectionCall(Table(), 3, connection);
+    return MailFilterHost::ConnectionCall(Table(), kAcceptMessage, connection);
 }
 
 int32_t GetProperty(FilterConnection connection, uint32_t id, const char16_t* name, Value* value) {

@@ -2,6 +2,7 @@
 // filter sees them. Property writes count bytes: twice the characters of a text, 4 for a number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@
 #include "framework/host/Value.h"
 
 namespace qnd::SMTPFilterHost {
+
+// The interface's entries by number: those both mail interfaces hold, and its own.
+using enum MailFilterHost::SharedEntry;
+enum Entry : size_t { kRejectMessage = 2, kAcceptMessage = 3 };
 
 [[nodiscard]] int32_t RegisterFilter(int32_t priority, const char16_t* name,
                                      const char16_t* description, SMTPFilterDescriptor* descriptor);

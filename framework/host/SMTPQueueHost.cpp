@@ -15,16 +15,16 @@ using DeleteMessageEntry = int32_t(QND_HOSTCALL*)(QueuedItem);
 
 int32_t RegisterScanner(int32_t priority, const char16_t* name, const char16_t* description,
                         SMTPQueueScannerDescriptor* descriptor) {
-    return Table().Forward<RegisterScannerEntry>(0, kMissing, priority, name, description,
-                                                 descriptor);
+    return Table().Forward<RegisterScannerEntry>(kRegisterScanner, kMissing, priority, name,
+                                                 description, descriptor);
 }
 
 int32_t GetProperty(QueuedItem item, uint32_t id, const char16_t* name, Value* value) {
-    return Table().Forward<GetPropertyEntry>(1, kMissing, item, id, name, value);
+    return Table().Forward<GetPropertyEntry>(kGetProperty, kMissing, item, id, name, value);
 }
 
 int32_t DeleteMessage(QueuedItem item) {
-    return Table().Forward<DeleteMessageEntry>(3, kMissing, item);
+    return Table().Forward<DeleteMessageEntry>(kDeleteMessage, kMissing, item);
 }
 
 std::optional<Value> ReadProperty(QueuedItem item, uint32_t id, const char16_t* name) {

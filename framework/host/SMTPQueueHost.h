@@ -2,6 +2,7 @@
 // entry gives -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ namespace qnd {
 using QueuedItem = void*;
 
 namespace SMTPQueueHost {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t { kRegisterScanner = 0, kGetProperty = 1, kDeleteMessage = 3, kEntryCount = 4 };
 
 inline constexpr int32_t kMissing = -1;
 

@@ -11,15 +11,15 @@ using FindTaskEntry = uint8_t(QND_HOSTCALL*)(const char16_t*, ScheduledTaskRecor
 }  // namespace
 
 uint32_t AddTask(const ScheduledTaskRecord* record) {
-    return Table().Forward<TaskEntry>(1, 0u, record);
+    return Table().Forward<TaskEntry>(kAddTask, 0u, record);
 }
 
 uint8_t FindTask(const char16_t* name, ScheduledTaskRecord* record) {
-    return Table().Forward<FindTaskEntry>(5, uint8_t{0}, name, record);
+    return Table().Forward<FindTaskEntry>(kFindTask, uint8_t{0}, name, record);
 }
 
 uint32_t UpdateTask(const ScheduledTaskRecord* record) {
-    return Table().Forward<TaskEntry>(7, 0u, record);
+    return Table().Forward<TaskEntry>(kUpdateTask, 0u, record);
 }
 
 }  // namespace qnd::Scheduler

@@ -20,47 +20,49 @@ using RunEntry = uint32_t(QND_HOSTCALL*)(SchemaRuntime, SchemaEvaluationRequest*
 }  // namespace
 
 SchemaProvider RegisterProvider(const char16_t* name) {
-    return Table().Forward<RegisterProviderEntry>(1, SchemaProvider{}, name);
+    return Table().Forward<RegisterProviderEntry>(kRegisterProvider, SchemaProvider{}, name);
 }
 
 uint32_t GetTypeId(const char16_t* className) {
-    return Table().Forward<GetTypeIdEntry>(3, ValueType::kEmpty, className);
+    return Table().Forward<GetTypeIdEntry>(kGetTypeId, ValueType::kEmpty, className);
 }
 
 uint32_t Evaluate(const char16_t* expression, SchemaEvaluationRequest* request) {
-    return Table().Forward<EvaluateEntry>(5, kStatusFailure, expression, request);
+    return Table().Forward<EvaluateEntry>(kEvaluate, kStatusFailure, expression, request);
 }
 
 const Value* ConvertValue(const Value* value, uint32_t type) {
-    return Table().Forward<ConvertValueEntry>(8, static_cast<const Value*>(nullptr), value, type);
+    return Table().Forward<ConvertValueEntry>(kConvertValue, static_cast<const Value*>(nullptr),
+                                              value, type);
 }
 
 SchemaClass DefineClass(SchemaProvider provider, LocalizedName name, uint32_t baseType,
                         uint32_t reserved) {
-    return Table().Forward<DefineClassEntry>(10, SchemaClass{}, provider, name, baseType, reserved);
+    return Table().Forward<DefineClassEntry>(kDefineClass, SchemaClass{}, provider, name, baseType,
+                                             reserved);
 }
 
 SchemaClass GetClass(uint32_t typeId) {
-    return Table().Forward<GetClassEntry>(11, SchemaClass{}, typeId);
+    return Table().Forward<GetClassEntry>(kGetClass, SchemaClass{}, typeId);
 }
 
 uint32_t AddMember(SchemaProvider provider, SchemaClass cls, LocalizedName name, uint32_t access,
                    uint32_t memberType, uint32_t reserved, SchemaMemberAccessor accessor,
                    int32_t fieldOffset, const char16_t* defaultText) {
-    return Table().Forward<AddMemberEntry>(24, 0u, provider, cls, name, access, memberType,
+    return Table().Forward<AddMemberEntry>(kAddMember, 0u, provider, cls, name, access, memberType,
                                            reserved, accessor, fieldOffset, defaultText);
 }
 
 SchemaRuntime CreateRuntime() {
-    return Table().Forward<CreateRuntimeEntry>(71, SchemaRuntime{});
+    return Table().Forward<CreateRuntimeEntry>(kCreateRuntime, SchemaRuntime{});
 }
 
 uint8_t Compile(SchemaRuntime runtime, const char16_t* expression, TextObject* error) {
-    return Table().Forward<CompileEntry>(75, uint8_t{0}, runtime, expression, error);
+    return Table().Forward<CompileEntry>(kCompile, uint8_t{0}, runtime, expression, error);
 }
 
 uint32_t Run(SchemaRuntime runtime, SchemaEvaluationRequest* request) {
-    return Table().Forward<RunEntry>(76, kStatusFailure, runtime, request);
+    return Table().Forward<RunEntry>(kRun, kStatusFailure, runtime, request);
 }
 
 }  // namespace qnd::Schema

@@ -3,6 +3,7 @@
 // results below; the value conversion gives null, which its callers check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/CallingConvention.h"
@@ -27,6 +28,21 @@ inline constexpr uint32_t kMemberAccessReadWrite = 1;
 inline constexpr int32_t kNoFieldOffset = -1;
 
 namespace Schema {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kRegisterProvider = 1,
+    kGetTypeId = 3,
+    kEvaluate = 5,
+    kConvertValue = 8,
+    kDefineClass = 10,
+    kGetClass = 11,
+    kAddMember = 24,
+    kCreateRuntime = 71,
+    kCompile = 75,
+    kRun = 76,
+    kEntryCount = 77
+};
 
 // The status of a failed evaluation or run; also what their forwarders give when missing.
 inline constexpr uint32_t kStatusFailure = 2;

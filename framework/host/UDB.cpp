@@ -14,23 +14,23 @@ using ReleaseUserEntry = uint32_t(QND_HOSTCALL*)(UserHandle);
 }  // namespace
 
 uint32_t GetUserA(UserHandle user, UserRecordA** record) {
-    return Table().Forward<GetUserEntry<UserRecordA>>(2, kMissing, user, record);
+    return Table().Forward<GetUserEntry<UserRecordA>>(kGetUserA, kMissing, user, record);
 }
 
 uint32_t GetUser(UserHandle user, UserRecord** record) {
-    return Table().Forward<GetUserEntry<UserRecord>>(3, kMissing, user, record);
+    return Table().Forward<GetUserEntry<UserRecord>>(kGetUser, kMissing, user, record);
 }
 
 uint32_t FreeUserA(UserRecordA* record) {
-    return Table().Forward<FreeUserEntry<UserRecordA>>(4, kMissing, record);
+    return Table().Forward<FreeUserEntry<UserRecordA>>(kFreeUserA, kMissing, record);
 }
 
 uint32_t FreeUser(UserRecord* record) {
-    return Table().Forward<FreeUserEntry<UserRecord>>(5, kMissing, record);
+    return Table().Forward<FreeUserEntry<UserRecord>>(kFreeUser, kMissing, record);
 }
 
 uint32_t ReleaseUser(UserHandle user) {
-    return Table().Forward<ReleaseUserEntry>(10, kMissing, user);
+    return Table().Forward<ReleaseUserEntry>(kReleaseUser, kMissing, user);
 }
 
 }  // namespace qnd::UDB

@@ -2,6 +2,7 @@
 // interface is not bound or its entry is missing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/host/HostInterfaces.h"
@@ -10,6 +11,16 @@
 namespace qnd {
 
 namespace UDB {
+
+// The interface's entries by number, as the host's table holds them.
+enum Entry : size_t {
+    kGetUserA = 2,
+    kGetUser = 3,
+    kFreeUserA = 4,
+    kFreeUser = 5,
+    kReleaseUser = 10,
+    kEntryCount = 40
+};
 
 inline constexpr uint32_t kMissing = 50;
 

@@ -12,15 +12,15 @@ using FourValueEntry = void(QND_HOSTCALL*)(uintptr_t, uintptr_t, uintptr_t, uint
 }  // namespace
 
 void RegisterComponent(const UpdatableComponentRecord* record) {
-    Table().ForwardVoid<RegisterComponentEntry>(1, record);
+    Table().ForwardVoid<RegisterComponentEntry>(kRegisterComponent, record);
 }
 
 void Entry3(uintptr_t first, uintptr_t second) {
-    Table().ForwardVoid<TwoValueEntry>(3, first, second);
+    Table().ForwardVoid<TwoValueEntry>(kEntry3, first, second);
 }
 
 void Entry4(uintptr_t first, uintptr_t second, uintptr_t third, uintptr_t fourth) {
-    Table().ForwardVoid<FourValueEntry>(4, first, second, third, fourth);
+    Table().ForwardVoid<FourValueEntry>(kEntry4, first, second, third, fourth);
 }
 
 }  // namespace qnd::Update

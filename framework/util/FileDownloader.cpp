@@ -161,7 +161,7 @@ void FileDownloader::SetIfModifiedSince(const SystemTime& time) {
 
 void FileDownloader::SetProxyServer(const char16_t* server, int32_t port, int32_t schemeIndex) {
     if (server != nullptr) {
-        Log(3, u"FileDownloader::SetProxyServer( %s, %d, %d )", server, port, schemeIndex);
+        Log(kLogTrace, u"FileDownloader::SetProxyServer( %s, %d, %d )", server, port, schemeIndex);
     }
     if (schemeIndex != 0 && schemeIndex != 1) {
         return;
@@ -186,7 +186,7 @@ void FileDownloader::Start() {
     if (worker_.joinable()) {
         worker_.join();  // a finished download's thread
     }
-    Log(3, u"FileDownloader::Start for URL %s", url_.c_str());
+    Log(kLogTrace, u"FileDownloader::Start for URL %s", url_.c_str());
     stop_ = false;
     running_ = true;
     std::promise<void> started;
@@ -207,7 +207,7 @@ void FileDownloader::Stop() {
         return;
     }
     if (running_) {
-        Log(3, u"FileDownloader::Stop for URL %s", url_.c_str());
+        Log(kLogTrace, u"FileDownloader::Stop for URL %s", url_.c_str());
         stop_ = true;
         std::lock_guard lock(sessionMutex_);
         if (session_ != nullptr) {
@@ -221,7 +221,7 @@ void FileDownloader::Stop() {
 }
 
 template <typename... Args>
-void FileDownloader::Log(int32_t level, const char16_t* format, Args... args) const {
+void FileDownloader::Log(LogLevel level, const char16_t* format, Args... args) const {
     log_(instanceId_.c_str(), level, format, args...);
 }
 
@@ -240,23 +240,24 @@ void FileDownloader::ThreadProc(std::promise<void> started) {
         DownloadFromUrl(url_);
         raised = false;
     } catch (const SystemError& error) {
-        Log(3, u"FileDownloader::ThreadProc caught CFileException");
+        Log(kLogTrace, u"FileDownloader::ThreadProc caught CFileException");
         message = Utf8ToWide(std::strerror(static_cast<int>(error.Code())));
     } catch (const InternetError& error) {
-        Log(3, u"FileDownloader::ThreadProc caught CInternetException");
+        Log(kLogTrace, u"FileDownloader::ThreadProc caught CInternetException");
         message = error.Message();
     } catch (const DownloadFailure& failure) {
-        Log(3, u"FileDownloader::ThreadProc caught CString");
+        Log(kLogTrace, u"FileDownloader::ThreadProc caught CString");
         message = failure.message;
     } catch (...) {
-        Log(3, u"FileDownloader::ThreadProc Catch-all");
+        Log(kLogTrace, u"FileDownloader::ThreadProc Catch-all");
         message = u"Catch-all exception while downloading " + url_;
     }
     if (raised || !stop_) {
         message = message.substr(0, kMaxMessageLength);
         TrimRightW(message);
         if (!message.empty()) {
-            Log(1, u"FileDownloader::ThreadProc Received error: %s", message.c_str());
+            Log(kLogFinalFailure, u"FileDownloader::ThreadProc Received error: %s",
+                message.c_str());
             listener_->OnFailed(message);
         } else {
             listener_->OnCompleted();
@@ -275,7 +276,7 @@ void FileDownloader::DownloadFromUrl(const std::u16string& url) {
     const int schemeIndex = parts->scheme == "https" ? 1 : 0;
     const std::u16string proxy = ProxyText(schemeIndex);
     const std::u16string server = Utf8ToWide(parts->host);
-    Log(3, u"FileDownloader::DownloadFromUrl URL=[%s] SERVER=[%s] PORT=[%d] PROXY=[%s]",
+    Log(kLogTrace, u"FileDownloader::DownloadFromUrl URL=[%s] SERVER=[%s] PORT=[%d] PROXY=[%s]",
         url.c_str(), server.c_str(), parts->port, proxy.c_str());
 
     ClearFileAttributes(targetPath_, kFileAttributeReadOnly);
@@ -342,7 +343,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     if (offset > 0) {
         std::u16string range;
         FormatStringW(range, u"Range:bytes=%I64u-\n", offset);
-        Log(3, u"FileDownloader::DownloadFromUrl Attempting to resume file download. %s",
+        Log(kLogTrace, u"FileDownloader::DownloadFromUrl Attempting to resume file download. %s",
             range.c_str());
         request.headers.push_back("Range: bytes=" + std::to_string(offset) + "-");
         // The part file carries the Last-Modified time of the answer it came from, so a
@@ -353,7 +354,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     }
     if (ifModifiedSincePresent_) {
         const std::u16string date = ifModifiedSince_.FormatHttpDate();
-        Log(3, u"FileDownloader::DownloadFromUrl requesting file only if modified since %s",
+        Log(kLogTrace, u"FileDownloader::DownloadFromUrl requesting file only if modified since %s",
             date.c_str());
         request.headers.push_back(HeaderLine(u"If-Modified-Since", date));
     }
@@ -392,14 +393,15 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     try {
         outcome = transfer.Run(onHead, onBody, stop_);
     } catch (const InternetError& error) {
-        Log(3, u"FileDownloader::DownloadFromUrl %s", Utf8ToWide(transfer.FailureDetail()).c_str());
+        Log(kLogTrace, u"FileDownloader::DownloadFromUrl %s",
+            Utf8ToWide(transfer.FailureDetail()).c_str());
         if (verdict == Verdict::Accept) {
             FinishPartialFile(file, partialPath, lastModified, downloaded);
         }
         throw;
     }
     if (outcome == HttpTransfer::Outcome::Stopped) {
-        Log(3, u"FileDownloader::DownloadFromUrl Download was aborted by the user.");
+        Log(kLogTrace, u"FileDownloader::DownloadFromUrl Download was aborted by the user.");
     }
     if (verdict == Verdict::Restart) {
         return false;
@@ -412,7 +414,8 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
     if (verdict == Verdict::NotModified) {
         std::remove(ToNativePath(partialPath).c_str());
         file.Close();
-        Log(0, u"FileDownloader::DownloadFromUrl File wasn't modified, not downloading a new one.");
+        Log(kLogProblem,
+            u"FileDownloader::DownloadFromUrl File wasn't modified, not downloading a new one.");
         return true;
     }
     if (verdict != Verdict::Accept) {
@@ -426,7 +429,7 @@ bool FileDownloader::Fetch(const std::u16string& url, const std::u16string& part
         std::u16string message;
         FormatStringW(message, u"Received %I64u of %I64u bytes while processing URL %s", length,
                       total, url.c_str());
-        Log(3, u"FileDownloader::DownloadFromUrl %s", message.c_str());
+        Log(kLogTrace, u"FileDownloader::DownloadFromUrl %s", message.c_str());
         throw DownloadFailure{message};
     }
     if (length > 0) {
@@ -445,14 +448,14 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
         throw InternetError(kInternetItemNotFound);
     }
     if (status == 200 && offset > 0) {
-        Log(3,
+        Log(kLogTrace,
             u"FileDownloader::DownloadFromUrl Range not supported by the server. Restarting "
             u"download.");
         file.Empty();
         offset = 0;
     }
     if (status == 206 && offset > 0 && !RangeStartsAt(transfer.Header("Content-Range"), offset)) {
-        Log(3,
+        Log(kLogTrace,
             u"FileDownloader::DownloadFromUrl The returned range does not continue the partial "
             u"file. Restarting download.");
         return Verdict::Restart;
@@ -460,13 +463,14 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
     // A part that already holds the whole file was left when it could not be put in place.
     if (status == 416 && offset > 0) {
         if (UnsatisfiedRangeLength(transfer.Header("Content-Range")) != offset) {
-            Log(3,
+            Log(kLogTrace,
                 u"FileDownloader::DownloadFromUrl The partial file does not match the remote "
                 u"file. Restarting download.");
             return Verdict::Restart;
         }
         total = offset;
-        Log(3, u"FileDownloader::DownloadFromUrl The partial file already holds all %I64u bytes.",
+        Log(kLogTrace,
+            u"FileDownloader::DownloadFromUrl The partial file already holds all %I64u bytes.",
             total);
         listener_->OnTotalSize(total);
         return Verdict::Complete;
@@ -479,7 +483,7 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
         std::u16string message;
         FormatStringW(message, u"Received HTTP status code %d while processing URL %s",
                       static_cast<int32_t>(status), url.c_str());
-        Log(3, u"FileDownloader::DownloadFromUrl %s", message.c_str());
+        Log(kLogTrace, u"FileDownloader::DownloadFromUrl %s", message.c_str());
         throw DownloadFailure{message};
     }
     const std::optional<uint64_t> length = transfer.ContentLength();
@@ -487,7 +491,7 @@ FileDownloader::Verdict FileDownloader::CheckResponse(const HttpTransfer& transf
         throw InternetError(kInternetHeaderNotFound);
     }
     total = *length + offset;
-    Log(3, u"FileDownloader::DownloadFromUrl Remote file size is %I64u bytes", total);
+    Log(kLogTrace, u"FileDownloader::DownloadFromUrl Remote file size is %I64u bytes", total);
     listener_->OnTotalSize(total);
     // A date that no SystemTime can hold is unreadable, like one libcurl cannot read.
     const std::optional<time_t> modified = transfer.LastModified();
@@ -506,7 +510,7 @@ uint64_t FileDownloader::FinishPartialFile(PartialFile& file, const std::u16stri
                                            const SystemTime& lastModified, uint64_t downloaded) {
     const uint64_t length = file.Length();
     SetFileModifiedTime(partialPath, lastModified);
-    Log(3,
+    Log(kLogTrace,
         u"FileDownloader::DownloadFromUrl Transferred %I64u bytes. Total downloaded size on the "
         u"disk is %I64u bytes.",
         downloaded, length);
@@ -524,7 +528,7 @@ void FileDownloader::PutInPlace(const std::u16string& partialPath) {
     std::u16string message;
     FormatStringW(message, u"Could not put the downloaded file in place at %s",
                   targetPath_.c_str());
-    Log(0, u"FileDownloader::DownloadFromUrl %s", message.c_str());
+    Log(kLogProblem, u"FileDownloader::DownloadFromUrl %s", message.c_str());
     throw DownloadFailure{message};
 }
 

@@ -22,7 +22,8 @@ class HttpTransfer;
 
 class FileDownloader {
   public:
-    // Levels: 0 problems, 1 the final failure, 3 traces. Passwords are never logged.
+    // The level each log line carries. Passwords are never logged.
+    enum LogLevel : int32_t { kLogProblem = 0, kLogFinalFailure = 1, kLogTrace = 3 };
     using LogCallback = void (*)(const char16_t* instanceId, int32_t level, const char16_t* format,
                                  ...);
     static void NoLog(const char16_t* instanceId, int32_t level, const char16_t* format, ...);
@@ -72,7 +73,7 @@ class FileDownloader {
     void PutInPlace(const std::u16string& partialPath);
     void PublishSession(HttpTransfer* session);
     template <typename... Args>
-    void Log(int32_t level, const char16_t* format, Args... args) const;
+    void Log(LogLevel level, const char16_t* format, Args... args) const;
 
     std::atomic<bool> stop_{false};
     std::atomic<bool> running_{false};

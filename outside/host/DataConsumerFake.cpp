@@ -47,10 +47,10 @@ struct DataConsumerEntries {
 };
 
 void DataConsumerFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&DataConsumerEntries::RegisterProvider);
-    entries[4] = EntryOf(&DataConsumerEntries::AddCounter);
-    entries[9] = EntryOf(&DataConsumerEntries::UpdateCounter);
-    entries[11] = EntryOf(&DataConsumerEntries::AddAction);
+    entries[DataConsumer::kRegisterProvider] = EntryOf(&DataConsumerEntries::RegisterProvider);
+    entries[DataConsumer::kAddCounter] = EntryOf(&DataConsumerEntries::AddCounter);
+    entries[DataConsumer::kUpdateCounter] = EntryOf(&DataConsumerEntries::UpdateCounter);
+    entries[DataConsumer::kAddAction] = EntryOf(&DataConsumerEntries::AddAction);
 }
 
 const StatisticsProviderDescriptor& DataConsumerFake::Descriptor() const {

@@ -44,7 +44,7 @@ class DataConsumerFake : public ActiveFake<DataConsumerFake> {
     static constexpr StatisticsProviderHandle kProviderHandle = 0xDA7A;
 
     const char16_t* Name() const override { return u"DataConsumerInterface"; }
-    size_t EntryCount() const override { return 18; }
+    size_t EntryCount() const override { return DataConsumer::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     std::vector<Provider> Providers() const { return providers_.All(); }

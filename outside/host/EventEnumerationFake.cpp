@@ -24,8 +24,9 @@ struct EventEnumerationEntries {
 };
 
 void EventEnumerationFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[0] = EntryOf(&EventEnumerationEntries::FindObjectClass);
-    entries[4] = EntryOf(&EventEnumerationEntries::GetEventSource);
+    entries[EventEnumeration::kFindObjectClass] =
+        EntryOf(&EventEnumerationEntries::FindObjectClass);
+    entries[EventEnumeration::kGetEventSource] = EntryOf(&EventEnumerationEntries::GetEventSource);
 }
 
 void EventEnumerationFake::SetClass(const std::u16string& name, uint32_t classId) {

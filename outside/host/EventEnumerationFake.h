@@ -15,7 +15,7 @@ namespace qnd {
 class EventEnumerationFake : public ActiveFake<EventEnumerationFake> {
   public:
     const char16_t* Name() const override { return u"EventEnumerationInterface"; }
-    size_t EntryCount() const override { return 66; }
+    size_t EntryCount() const override { return EventEnumeration::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // An unknown class has the empty type tag; a class without a source gives 0.

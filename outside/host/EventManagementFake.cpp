@@ -88,10 +88,11 @@ void EventManagementFake::InspectRaises(RaiseInspector inspect) {
 }
 
 void EventManagementFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&EventManagementEntries::CreateEvent);
-    entries[3] = EntryOf(&EventManagementEntries::AddEventParameter);
-    entries[7] = EntryOf(&EventManagementEntries::AddEventOutcome);
-    entries[13] = EntryOf(&EventManagementEntries::RaiseEvent);
+    entries[EventManagement::kCreateEvent] = EntryOf(&EventManagementEntries::CreateEvent);
+    entries[EventManagement::kAddEventParameter] =
+        EntryOf(&EventManagementEntries::AddEventParameter);
+    entries[EventManagement::kAddEventOutcome] = EntryOf(&EventManagementEntries::AddEventOutcome);
+    entries[EventManagement::kRaiseEvent] = EntryOf(&EventManagementEntries::RaiseEvent);
 }
 
 }  // namespace qnd

@@ -56,7 +56,7 @@ class EventManagementFake : public ActiveFake<EventManagementFake> {
     using ScriptHandler = std::function<Answer(const RaisedEvent& event)>;
 
     const char16_t* Name() const override { return u"EventManagementInterface"; }
-    size_t EntryCount() const override { return 21; }
+    size_t EntryCount() const override { return EventManagement::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     std::vector<Event> Events() const { return events_.All(); }

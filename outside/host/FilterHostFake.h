@@ -76,6 +76,7 @@ class FilterHostFake : public FakeInterface {
 };
 
 // The entries every filter-host fake plays the same way, served by the fake of that kind in use.
+// Each takes the types its interface passes, so that the call through the host's table is exact.
 template <class Fake>
 struct FilterHostEntries {
     template <class Descriptor>
@@ -89,10 +90,10 @@ struct FilterHostEntries {
         return Fake::Current().ReadProperty(connection, id, name, value);
     }
 
-    // The length counts units of the data's type: characters, or bytes.
-    template <class Unit>
+    // The length counts units: characters, or bytes. Data is the type the interface passes.
+    template <class Unit, class Data = const Unit*>
     static int32_t QND_HOSTCALL SetProperty(void* connection, uint32_t id, const char16_t* name,
-                                            const Unit* data, uint32_t length) {
+                                            Data data, uint32_t length) {
         return Fake::Current().WriteProperty(connection, id, name, data, length, sizeof(Unit));
     }
 

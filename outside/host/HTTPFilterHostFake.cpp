@@ -88,13 +88,13 @@ uint32_t QND_HOSTCALL RequestCallback(FilterConnection connection, HTTPFilterCon
 }  // namespace
 
 void HTTPFilterHostFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&Entries::Register<HTTPFilterDescriptor>);
-    entries[4] = EntryOf(&SendResponse);
-    entries[5] = EntryOf(&SendData);
-    entries[7] = EntryOf(&GetProperty);
-    entries[9] = EntryOf(&SetProperty);
-    entries[10] = EntryOf(&AbortConnection);
-    entries[11] = EntryOf(&RequestCallback);
+    entries[HTTPFilterHost::kRegisterFilter] = EntryOf(&Entries::Register<HTTPFilterDescriptor>);
+    entries[HTTPFilterHost::kSendResponse] = EntryOf(&SendResponse);
+    entries[HTTPFilterHost::kSendData] = EntryOf(&SendData);
+    entries[HTTPFilterHost::kGetProperty] = EntryOf(&GetProperty);
+    entries[HTTPFilterHost::kSetProperty] = EntryOf(&SetProperty);
+    entries[HTTPFilterHost::kAbortConnection] = EntryOf(&AbortConnection);
+    entries[HTTPFilterHost::kRequestCallback] = EntryOf(&RequestCallback);
 }
 
 const HTTPFilterDescriptor* HTTPFilterHostFake::Filter() const {

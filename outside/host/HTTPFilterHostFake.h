@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/host/FilterDescriptors.h"
+#include "framework/host/HTTPFilterHost.h"
 #include "outside/host/AttachedConnections.h"
 #include "outside/host/CurrentFake.h"
 #include "outside/host/FilterHostFake.h"
@@ -18,7 +19,7 @@ class HTTPFilterHostFake : public FilterHostFake,
   public:
     HTTPFilterHostFake() : FilterHostFake("HTTPFilterHost") {}
     const char16_t* Name() const override { return u"HTTPFilterHostInterface"; }
-    size_t EntryCount() const override { return 16; }
+    size_t EntryCount() const override { return HTTPFilterHost::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // The descriptor registered last; null before any.

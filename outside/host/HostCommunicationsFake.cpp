@@ -64,9 +64,10 @@ struct HostCommunicationsEntries {
 };
 
 void HostCommunicationsFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[0] = EntryOf(&HostCommunicationsEntries::Connect);
-    entries[2] = EntryOf(&HostCommunicationsEntries::Send);
-    entries[11] = EntryOf(&HostCommunicationsEntries::GetConnectionProperty);
+    entries[HostCommunications::kConnect] = EntryOf(&HostCommunicationsEntries::Connect);
+    entries[HostCommunications::kSend] = EntryOf(&HostCommunicationsEntries::Send);
+    entries[HostCommunications::kGetConnectionProperty] =
+        EntryOf(&HostCommunicationsEntries::GetConnectionProperty);
 }
 
 void HostCommunicationsFake::SetProperty(ConnectionId connection, uint32_t property,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/host/ComponentCommunicationsRecord.h"
+#include "framework/host/HostCommunications.h"
 #include "framework/host/UserRecord.h"
 #include "outside/host/FakeInterface.h"
 #include "outside/host/RecordedList.h"
@@ -35,7 +36,7 @@ class HostCommunicationsFake : public ActiveFake<HostCommunicationsFake> {
     };
 
     const char16_t* Name() const override { return u"HostCommunicationsInterface"; }
-    size_t EntryCount() const override { return 14; }
+    size_t EntryCount() const override { return HostCommunications::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // A 4-byte property; a property not set cannot be read.

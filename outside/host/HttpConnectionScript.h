@@ -11,20 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/host/HTTPFilterHost.h"
 #include "framework/host/HeaderList.h"
 #include "framework/host/Value.h"
 
 namespace qnd {
 
-// The filter-host entries a fault plan can make fail.
-enum class FilterHostEntry {
-    kSendResponse,
-    kSendData,
-    kGetProperty,
-    kSetProperty,
-    kRequestCallback,
-    kAbortConnection
-};
+// The filter-host entry a fault plan makes fail.
+using FilterHostEntry = HTTPFilterHost::Entry;
 
 // The call-th call (from 1) of the entry on the connection fails; for the property entries only
 // the calls for that property count, unless it is kAnyProperty; with fromOtherThreads only the

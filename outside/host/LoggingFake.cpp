@@ -76,12 +76,12 @@ struct LoggingEntries {
 };
 
 void LoggingFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[0] = EntryOf(&LoggingEntries::RegisterSource<LogSourceRecordA>);
-    entries[1] = EntryOf(&LoggingEntries::RegisterSource<LogSourceRecordW>);
-    entries[13] = EntryOf(&LoggingEntries::Write<char>);
-    entries[14] = EntryOf(&LoggingEntries::Write<char16_t>);
-    entries[15] = EntryOf(&LoggingEntries::WriteContext<char>);
-    entries[16] = EntryOf(&LoggingEntries::WriteContext<char16_t>);
+    entries[Logging::kRegisterSourceA] = EntryOf(&LoggingEntries::RegisterSource<LogSourceRecordA>);
+    entries[Logging::kRegisterSource] = EntryOf(&LoggingEntries::RegisterSource<LogSourceRecordW>);
+    entries[Logging::kWriteA] = EntryOf(&LoggingEntries::Write<char>);
+    entries[Logging::kWrite] = EntryOf(&LoggingEntries::Write<char16_t>);
+    entries[Logging::kWriteContextA] = EntryOf(&LoggingEntries::WriteContext<char>);
+    entries[Logging::kWriteContext] = EntryOf(&LoggingEntries::WriteContext<char16_t>);
 }
 
 }  // namespace qnd

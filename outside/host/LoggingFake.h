@@ -40,7 +40,7 @@ class LoggingFake : public ActiveFake<LoggingFake> {
     static constexpr LogSourceHandle kSourceHandle = 0x10C;
 
     const char16_t* Name() const override { return u"Logging Interface"; }
-    size_t EntryCount() const override { return 53; }
+    size_t EntryCount() const override { return Logging::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     std::vector<Source> Sources() const { return sources_.All(); }

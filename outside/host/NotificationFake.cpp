@@ -22,8 +22,8 @@ void QND_HOSTCALL Resolve(const char16_t* title, const char16_t* resolution) {
 }  // namespace
 
 void NotificationFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&Raise);
-    entries[5] = EntryOf(&Resolve);
+    entries[Notification::kRaise] = EntryOf(&Raise);
+    entries[Notification::kResolve] = EntryOf(&Resolve);
 }
 
 }  // namespace qnd

@@ -45,11 +45,15 @@ int32_t QND_HOSTCALL GetProperty(FilterConnection connection, uint32_t id, const
     return download->ReadProperty(id, value);
 }
 
+// The interface passes the text as any data; its length counts characters.
 int32_t QND_HOSTCALL SetProperty(FilterConnection connection, uint32_t id, const char16_t* name,
-                                 const char16_t* text, uint32_t length) {
-    const int32_t kept = Entries::SetProperty<char16_t>(connection, id, name, text, length);
+                                 const void* data, uint32_t length) {
+    const int32_t kept =
+        Entries::SetProperty<char16_t, const void*>(connection, id, name, data, length);
     Pop3Download* const download = Running(connection);
-    return download == nullptr || kept != 0 ? kept : download->WriteProperty(id, text, length);
+    return download == nullptr || kept != 0
+               ? kept
+               : download->WriteProperty(id, static_cast<const char16_t*>(data), length);
 }
 
 int32_t QND_HOSTCALL RequestCallback(FilterConnection connection, MailFilterContinuation callback,
@@ -64,12 +68,12 @@ int32_t QND_HOSTCALL RequestCallback(FilterConnection connection, MailFilterCont
 }  // namespace
 
 void POP3FilterHostFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[0] = EntryOf(&Entries::Register<POP3FilterDescriptor>);
-    entries[2] = EntryOf(&SendResponse);
-    entries[3] = EntryOf(&SendData);
-    entries[4] = EntryOf(&GetProperty);
-    entries[5] = EntryOf(&SetProperty);
-    entries[7] = EntryOf(&RequestCallback);
+    entries[POP3FilterHost::kRegisterFilter] = EntryOf(&Entries::Register<void>);
+    entries[POP3FilterHost::kSendResponse] = EntryOf(&SendResponse);
+    entries[POP3FilterHost::kSendData] = EntryOf(&SendData);
+    entries[POP3FilterHost::kGetProperty] = EntryOf(&GetProperty);
+    entries[POP3FilterHost::kSetProperty] = EntryOf(&SetProperty);
+    entries[POP3FilterHost::kRequestCallback] = EntryOf(&RequestCallback);
 }
 
 const POP3FilterDescriptor* POP3FilterHostFake::Filter() const {

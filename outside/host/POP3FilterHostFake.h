@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/host/FilterDescriptors.h"
+#include "framework/host/POP3FilterHost.h"
 #include "outside/host/AttachedConnections.h"
 #include "outside/host/CurrentFake.h"
 #include "outside/host/FilterHostFake.h"
@@ -18,7 +19,7 @@ class POP3FilterHostFake : public FilterHostFake,
   public:
     POP3FilterHostFake() : FilterHostFake("POP3FilterHost") {}
     const char16_t* Name() const override { return u"POP3FilterHostInterface"; }
-    size_t EntryCount() const override { return 8; }
+    size_t EntryCount() const override { return POP3FilterHost::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // The descriptor registered last; null before any.

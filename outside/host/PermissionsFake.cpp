@@ -54,10 +54,10 @@ struct PermissionsEntries {
 };
 
 void PermissionsFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&PermissionsEntries::RegisterObject);
-    entries[3] = EntryOf(&PermissionsEntries::AddRight);
-    entries[7] = EntryOf(&PermissionsEntries::RegisterObjectNode);
-    entries[13] = EntryOf(&PermissionsEntries::CheckRight);
+    entries[Permissions::kRegisterObject] = EntryOf(&PermissionsEntries::RegisterObject);
+    entries[Permissions::kAddRight] = EntryOf(&PermissionsEntries::AddRight);
+    entries[Permissions::kRegisterObjectNode] = EntryOf(&PermissionsEntries::RegisterObjectNode);
+    entries[Permissions::kCheckRight] = EntryOf(&PermissionsEntries::CheckRight);
 }
 
 void PermissionsFake::SetObjectHandle(SecurableObjectHandle handle) {

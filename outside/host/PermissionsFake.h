@@ -45,7 +45,7 @@ class PermissionsFake : public ActiveFake<PermissionsFake> {
     };
 
     const char16_t* Name() const override { return u"PermissionsInterface"; }
-    size_t EntryCount() const override { return 14; }
+    size_t EntryCount() const override { return Permissions::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // What object registration answers; 0 is a failure.

@@ -35,12 +35,13 @@ int32_t QND_HOSTCALL RequestCallback(FilterConnection connection, MailFilterCont
 }  // namespace
 
 void SMTPFilterHostFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[0] = EntryOf(&Entries::Register<SMTPFilterDescriptor>);
-    entries[2] = EntryOf(&AnswerMessage<MessageAnswer::Rejected>);
-    entries[3] = EntryOf(&AnswerMessage<MessageAnswer::Accepted>);
-    entries[4] = EntryOf(&Entries::GetProperty);
-    entries[5] = EntryOf(&Entries::SetProperty<unsigned char>);
-    entries[7] = EntryOf(&RequestCallback);
+    entries[SMTPFilterHost::kRegisterFilter] = EntryOf(&Entries::Register<void>);
+    entries[SMTPFilterHost::kRejectMessage] = EntryOf(&AnswerMessage<MessageAnswer::Rejected>);
+    entries[SMTPFilterHost::kAcceptMessage] = EntryOf(&AnswerMessage<MessageAnswer::Accepted>);
+    entries[SMTPFilterHost::kGetProperty] = EntryOf(&Entries::GetProperty);
+    entries[SMTPFilterHost::kSetProperty] =
+        EntryOf(&Entries::SetProperty<unsigned char, const void*>);
+    entries[SMTPFilterHost::kRequestCallback] = EntryOf(&RequestCallback);
 }
 
 const SMTPFilterDescriptor& SMTPFilterHostFake::Filter() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/host/FilterDescriptors.h"
+#include "framework/host/SMTPFilterHost.h"
 #include "outside/host/AttachedConnections.h"
 #include "outside/host/CurrentFake.h"
 #include "outside/host/FilterHostFake.h"
@@ -19,7 +20,7 @@ class SMTPFilterHostFake : public FilterHostFake,
   public:
     SMTPFilterHostFake() : FilterHostFake("SMTPFilterHost") {}
     const char16_t* Name() const override { return u"SMTPFilterHostInterface"; }
-    size_t EntryCount() const override { return 8; }
+    size_t EntryCount() const override { return SMTPFilterHost::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // The descriptor registered last; raises std::logic_error before any.

@@ -14,9 +14,10 @@ int32_t QND_HOSTCALL DeleteMessage(QueuedItem item) {
 }  // namespace
 
 void SMTPQueueHostFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[0] = EntryOf(&Entries::Register<SMTPQueueScannerDescriptor>);
-    entries[1] = EntryOf(&Entries::GetProperty);
-    entries[3] = EntryOf(&DeleteMessage);
+    entries[SMTPQueueHost::kRegisterScanner] =
+        EntryOf(&Entries::Register<SMTPQueueScannerDescriptor>);
+    entries[SMTPQueueHost::kGetProperty] = EntryOf(&Entries::GetProperty);
+    entries[SMTPQueueHost::kDeleteMessage] = EntryOf(&DeleteMessage);
 }
 
 void SMTPQueueHostFake::Queue(QueuedItem item, uint32_t event) {

@@ -18,7 +18,7 @@ class SMTPQueueHostFake : public FilterHostFake, public CurrentFake<SMTPQueueHos
 
     SMTPQueueHostFake() : FilterHostFake("SMTPQueueHost") {}
     const char16_t* Name() const override { return u"SMTPQueueHostInterface"; }
-    size_t EntryCount() const override { return 4; }
+    size_t EntryCount() const override { return SMTPQueueHost::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // Hands the item to the scanner registered last on this thread, as the queue does; raises

@@ -53,9 +53,9 @@ struct SchedulerEntries {
 };
 
 void SchedulerFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&SchedulerEntries::AddTask);
-    entries[5] = EntryOf(&SchedulerEntries::FindTask);
-    entries[7] = EntryOf(&SchedulerEntries::UpdateTask);
+    entries[Scheduler::kAddTask] = EntryOf(&SchedulerEntries::AddTask);
+    entries[Scheduler::kFindTask] = EntryOf(&SchedulerEntries::FindTask);
+    entries[Scheduler::kUpdateTask] = EntryOf(&SchedulerEntries::UpdateTask);
 }
 
 uint32_t SchedulerFake::AddExisting(const std::u16string& name) {

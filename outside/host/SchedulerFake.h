@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/host/ScheduledTaskRecord.h"
+#include "framework/host/Scheduler.h"
 #include "outside/host/FakeInterface.h"
 #include "outside/host/RecordedList.h"
 
@@ -29,7 +30,7 @@ class SchedulerFake : public ActiveFake<SchedulerFake> {
     };
 
     const char16_t* Name() const override { return u"SchedulerInterface"; }
-    size_t EntryCount() const override { return 8; }
+    size_t EntryCount() const override { return Scheduler::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // A task the scheduler holds before the component starts; its identifier.

@@ -192,16 +192,16 @@ SchemaFake::SchemaFake() {
 }
 
 void SchemaFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&RegisterProviderEntry);
-    entries[3] = EntryOf(&GetTypeIdEntry);
-    entries[5] = EntryOf(&EvaluateEntry);
-    entries[8] = EntryOf(&ConvertValueEntry);
-    entries[10] = EntryOf(&DefineClassEntry);
-    entries[11] = EntryOf(&GetClassEntry);
-    entries[24] = EntryOf(&AddMemberEntry);
-    entries[71] = EntryOf(&CreateRuntimeEntry);
-    entries[75] = EntryOf(&CompileEntry);
-    entries[76] = EntryOf(&RunEntry);
+    entries[Schema::kRegisterProvider] = EntryOf(&RegisterProviderEntry);
+    entries[Schema::kGetTypeId] = EntryOf(&GetTypeIdEntry);
+    entries[Schema::kEvaluate] = EntryOf(&EvaluateEntry);
+    entries[Schema::kConvertValue] = EntryOf(&ConvertValueEntry);
+    entries[Schema::kDefineClass] = EntryOf(&DefineClassEntry);
+    entries[Schema::kGetClass] = EntryOf(&GetClassEntry);
+    entries[Schema::kAddMember] = EntryOf(&AddMemberEntry);
+    entries[Schema::kCreateRuntime] = EntryOf(&CreateRuntimeEntry);
+    entries[Schema::kCompile] = EntryOf(&CompileEntry);
+    entries[Schema::kRun] = EntryOf(&RunEntry);
 }
 
 void SchemaFake::SetDataList(const std::u16string& name, std::vector<std::u16string> items) {

@@ -53,7 +53,7 @@ class SchemaFake : public FakeInterface, public CurrentFake<SchemaFake> {
     SchemaFake& operator=(const SchemaFake&) = delete;
 
     const char16_t* Name() const override { return u"SchemaInterface"; }
-    size_t EntryCount() const override { return 77; }
+    size_t EntryCount() const override { return Schema::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // The test's side.

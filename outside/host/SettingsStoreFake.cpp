@@ -160,22 +160,22 @@ uint32_t QND_HOSTCALL EnumValue(SettingKey key, uint32_t index, Char* name, uint
 }  // namespace
 
 void SettingsStoreFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[0] = EntryOf(&qnd::OpenKey<char>);
-    entries[1] = EntryOf(&qnd::OpenKey<char16_t>);
-    entries[4] = EntryOf(&qnd::DeleteKey<char>);
-    entries[5] = EntryOf(&qnd::DeleteKey<char16_t>);
-    entries[6] = EntryOf(&qnd::CloseKey);
-    entries[7] = EntryOf(&qnd::QueryValue<char>);
-    entries[8] = EntryOf(&qnd::QueryValue<char16_t>);
-    entries[9] = EntryOf(&qnd::SetValue<char>);
-    entries[10] = EntryOf(&qnd::SetValue<char16_t>);
-    entries[11] = EntryOf(&qnd::DeleteValue<char>);
-    entries[12] = EntryOf(&qnd::DeleteValue<char16_t>);
-    entries[13] = EntryOf(&qnd::QueryKeyInfo);
-    entries[14] = EntryOf(&qnd::EnumKey<char>);
-    entries[15] = EntryOf(&qnd::EnumKey<char16_t>);
-    entries[16] = EntryOf(&qnd::EnumValue<char>);
-    entries[17] = EntryOf(&qnd::EnumValue<char16_t>);
+    entries[PersistenceProvider::kOpenKeyA] = EntryOf(&qnd::OpenKey<char>);
+    entries[PersistenceProvider::kOpenKey] = EntryOf(&qnd::OpenKey<char16_t>);
+    entries[PersistenceProvider::kDeleteKeyA] = EntryOf(&qnd::DeleteKey<char>);
+    entries[PersistenceProvider::kDeleteKey] = EntryOf(&qnd::DeleteKey<char16_t>);
+    entries[PersistenceProvider::kCloseKey] = EntryOf(&qnd::CloseKey);
+    entries[PersistenceProvider::kQueryValueA] = EntryOf(&qnd::QueryValue<char>);
+    entries[PersistenceProvider::kQueryValue] = EntryOf(&qnd::QueryValue<char16_t>);
+    entries[PersistenceProvider::kSetValueA] = EntryOf(&qnd::SetValue<char>);
+    entries[PersistenceProvider::kSetValue] = EntryOf(&qnd::SetValue<char16_t>);
+    entries[PersistenceProvider::kDeleteValueA] = EntryOf(&qnd::DeleteValue<char>);
+    entries[PersistenceProvider::kDeleteValue] = EntryOf(&qnd::DeleteValue<char16_t>);
+    entries[PersistenceProvider::kQueryKeyInfo] = EntryOf(&qnd::QueryKeyInfo);
+    entries[PersistenceProvider::kEnumKeyA] = EntryOf(&qnd::EnumKey<char>);
+    entries[PersistenceProvider::kEnumKey] = EntryOf(&qnd::EnumKey<char16_t>);
+    entries[PersistenceProvider::kEnumValueA] = EntryOf(&qnd::EnumValue<char>);
+    entries[PersistenceProvider::kEnumValue] = EntryOf(&qnd::EnumValue<char16_t>);
 }
 
 void SettingsStoreFake::Put(std::u16string_view path, std::u16string_view name, uint32_t type,

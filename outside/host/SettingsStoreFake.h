@@ -32,7 +32,7 @@ class SettingsStoreFake : public FakeInterface, public CurrentFake<SettingsStore
     SettingsStoreFake& operator=(const SettingsStoreFake&) = delete;
 
     const char16_t* Name() const override { return u"PersistenceProviderInterface"; }
-    size_t EntryCount() const override { return 19; }
+    size_t EntryCount() const override { return PersistenceProvider::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // The test's side; paths are relative to the root, their parts separated by "\".

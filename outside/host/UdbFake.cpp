@@ -68,11 +68,11 @@ UdbFake::~UdbFake() {
 }
 
 void UdbFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[2] = EntryOf(&UdbEntries<UserRecordA>::GetUser);
-    entries[3] = EntryOf(&UdbEntries<UserRecord>::GetUser);
-    entries[4] = EntryOf(&UdbEntries<UserRecordA>::FreeUser);
-    entries[5] = EntryOf(&UdbEntries<UserRecord>::FreeUser);
-    entries[10] = EntryOf(&UdbEntries<UserRecord>::ReleaseUser);
+    entries[UDB::kGetUserA] = EntryOf(&UdbEntries<UserRecordA>::GetUser);
+    entries[UDB::kGetUser] = EntryOf(&UdbEntries<UserRecord>::GetUser);
+    entries[UDB::kFreeUserA] = EntryOf(&UdbEntries<UserRecordA>::FreeUser);
+    entries[UDB::kFreeUser] = EntryOf(&UdbEntries<UserRecord>::FreeUser);
+    entries[UDB::kReleaseUser] = EntryOf(&UdbEntries<UserRecord>::ReleaseUser);
 }
 
 UserHandle UdbFake::AddUser(const User& user) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/host/UDB.h"
 #include "framework/host/UserRecord.h"
 #include "outside/host/FakeInterface.h"
 
@@ -28,7 +29,7 @@ class UdbFake : public ActiveFake<UdbFake> {
     ~UdbFake() override;
 
     const char16_t* Name() const override { return u"UDB Interface"; }
-    size_t EntryCount() const override { return 40; }
+    size_t EntryCount() const override { return UDB::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     // The new user's handle.

@@ -31,7 +31,7 @@ void QND_HOSTCALL RegisterComponent(const UpdatableComponentRecord* record) {
 }  // namespace
 
 void UpdateFake::FillEntries(std::vector<uintptr_t>& entries) {
-    entries[1] = EntryOf(&RegisterComponent);
+    entries[Update::kRegisterComponent] = EntryOf(&RegisterComponent);
 }
 
 const std::vector<UpdateFake::Registration>& UpdateFake::Registrations() {

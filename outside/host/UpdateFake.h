@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/host/Update.h"
 #include "outside/host/FakeInterface.h"
 
 namespace qnd {
@@ -19,7 +20,7 @@ class UpdateFake : public FakeInterface {
     };
 
     const char16_t* Name() const override { return u"Update Interface"; }
-    size_t EntryCount() const override { return 5; }
+    size_t EntryCount() const override { return Update::kEntryCount; }
     void FillEntries(std::vector<uintptr_t>& entries) override;
 
     static const std::vector<Registration>& Registrations();

@@ -7,30 +7,20 @@
 namespace qnd {
 namespace {
 
-struct MessageBoxes {
-    std::vector<ShownMessageBox> shown;
-    int answer = kIdOk;
-};
-
-MessageBoxes& ThisThreadsBoxes() {
-    thread_local MessageBoxes boxes;
+std::vector<ShownMessageBox>& ThisThreadsBoxes() {
+    thread_local std::vector<ShownMessageBox> boxes;
     return boxes;
 }
 
 }  // namespace
 
 int ShowDialogMessageBox(std::u16string text, uint32_t style) {
-    MessageBoxes& boxes = ThisThreadsBoxes();
-    boxes.shown.push_back({std::move(text), style});
-    return boxes.answer;
+    ThisThreadsBoxes().push_back({std::move(text), style});
+    return kIdOk;
 }
 
 std::vector<ShownMessageBox> TakeShownMessageBoxes() {
-    return std::exchange(ThisThreadsBoxes().shown, {});
-}
-
-void SetMessageBoxAnswer(int answer) {
-    ThisThreadsBoxes().answer = answer;
+    return std::exchange(ThisThreadsBoxes(), {});
 }
 
 }  // namespace qnd

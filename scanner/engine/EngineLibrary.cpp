@@ -12,6 +12,23 @@
 namespace qnd {
 namespace {
 
+// The arguments whose values the interface fixes, by the names it gives them.
+struct InitializeFixedArguments {
+    uint32_t zero = 0;
+    int32_t minusOne = -1;
+    uintptr_t zeroAfterCallback = 0;
+    uint32_t one = 1;
+};
+constexpr InitializeFixedArguments kInitializeFixed;
+constexpr uint32_t kInitializedFixedOne = 1;
+// The same for both scans.
+struct ScanFixedArguments {
+    uint32_t four = 4;
+    uint32_t one = 1;
+    int32_t minusOne = -1;
+};
+constexpr ScanFixedArguments kScanFixed;
+
 // The export numbers in slot order; 9, 10 and 67 have no slot.
 constexpr std::array<uint32_t, EngineLibrary::kSlotCount> kExportNumbers = [] {
     std::array<uint32_t, EngineLibrary::kSlotCount> numbers{};
@@ -228,16 +245,16 @@ bool EngineLibrary::IsSlotBound(size_t slot) {
     return slotTable.at(slot) != kEmptySlots.at(slot);
 }
 
-ExportResult EngineLibrary::Initialize(uint32_t zero, const char16_t* databaseFolder,
-                                       uint32_t flags, uint32_t engineCount, uint32_t threadCount,
-                                       int32_t minusOne, EngineEventCallback callback,
-                                       uintptr_t zeroAfterCallback, uint32_t one) {
-    return CallSlot<InitializeExport>(zero, databaseFolder, flags, engineCount, threadCount,
-                                      minusOne, callback, zeroAfterCallback, one);
+ExportResult EngineLibrary::Initialize(const char16_t* databaseFolder, uint32_t flags,
+                                       uint32_t engineCount, uint32_t threadCount,
+                                       EngineEventCallback callback) {
+    return CallSlot<InitializeExport>(kInitializeFixed.zero, databaseFolder, flags, engineCount,
+                                      threadCount, kInitializeFixed.minusOne, callback,
+                                      kInitializeFixed.zeroAfterCallback, kInitializeFixed.one);
 }
 
-ExportResult EngineLibrary::Initialized(uint32_t one) {
-    return CallSlot<InitializedExport>(one);
+ExportResult EngineLibrary::Initialized() {
+    return CallSlot<InitializedExport>(kInitializedFixedOne);
 }
 
 ExportResult EngineLibrary::Shutdown() {
@@ -252,17 +269,16 @@ ExportResult EngineLibrary::GetBasesInfo(EngineBasesInfo* info) {
     return CallSlot<BasesInfoExport>(info);
 }
 
-ExportResult EngineLibrary::ScanFile(const char16_t* path, uint32_t four, uint32_t flags,
-                                     uint32_t one, int32_t minusOne, void* context,
+ExportResult EngineLibrary::ScanFile(const char16_t* path, uint32_t flags, void* context,
                                      uint32_t* scanId, int32_t* result) {
-    return CallSlot<ScanFileExport>(path, four, flags, one, minusOne, context, scanId, result);
+    return CallSlot<ScanFileExport>(path, kScanFixed.four, flags, kScanFixed.one,
+                                    kScanFixed.minusOne, context, scanId, result);
 }
 
-ExportResult EngineLibrary::ScanMemory(const void* data, uint32_t size, uint32_t four,
-                                       uint32_t flags, uint32_t one, int32_t minusOne,
+ExportResult EngineLibrary::ScanMemory(const void* data, uint32_t size, uint32_t flags,
                                        void* context, uint32_t* scanId, int32_t* result) {
-    return CallSlot<ScanMemoryExport>(data, size, four, flags, one, minusOne, context, scanId,
-                                      result);
+    return CallSlot<ScanMemoryExport>(data, size, kScanFixed.four, flags, kScanFixed.one,
+                                      kScanFixed.minusOne, context, scanId, result);
 }
 
 ExportResult EngineLibrary::CancelScan(uint32_t scanId) {

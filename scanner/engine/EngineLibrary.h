@@ -44,23 +44,21 @@ class EngineLibrary {
     static std::string_view SlotName(size_t slot);
     static bool IsSlotBound(size_t slot);
 
-    // The exports the plug-in calls (see EngineInterface.h for the arguments).
-    static ExportResult Initialize(uint32_t zero, const char16_t* databaseFolder, uint32_t flags,
-                                   uint32_t engineCount, uint32_t threadCount, int32_t minusOne,
-                                   EngineEventCallback callback, uintptr_t zeroAfterCallback,
-                                   uint32_t one);
-    static ExportResult Initialized(uint32_t one);
+    // The exports the plug-in calls (see EngineInterface.h for the arguments); the arguments
+    // whose values the interface fixes are supplied here.
+    static ExportResult Initialize(const char16_t* databaseFolder, uint32_t flags,
+                                   uint32_t engineCount, uint32_t threadCount,
+                                   EngineEventCallback callback);
+    static ExportResult Initialized();
     // The stopping thread's call: it passes a closed gate, so that the engine can end the calls
     // still inside.
     static ExportResult Shutdown();
     static ExportResult GetVersion(uint32_t* high, uint32_t* low);
     static ExportResult GetBasesInfo(EngineBasesInfo* info);
-    static ExportResult ScanFile(const char16_t* path, uint32_t four, uint32_t flags, uint32_t one,
-                                 int32_t minusOne, void* context, uint32_t* scanId,
-                                 int32_t* result);
-    static ExportResult ScanMemory(const void* data, uint32_t size, uint32_t four, uint32_t flags,
-                                   uint32_t one, int32_t minusOne, void* context, uint32_t* scanId,
-                                   int32_t* result);
+    static ExportResult ScanFile(const char16_t* path, uint32_t flags, void* context,
+                                 uint32_t* scanId, int32_t* result);
+    static ExportResult ScanMemory(const void* data, uint32_t size, uint32_t flags, void* context,
+                                   uint32_t* scanId, int32_t* result);
     static ExportResult CancelScan(uint32_t scanId);
 };
 

@@ -9,6 +9,13 @@
 namespace qnd {
 namespace {
 
+// The arguments whose values the interface fixes, by the names it gives them.
+struct InitializeExFixedArguments {
+    uint32_t zero = 0;
+    uint32_t one = 1;
+};
+constexpr InitializeExFixedArguments kInitializeExFixed;
+
 struct UpdaterExports {
     UpdaterInitializeWFunction InitializeW;
     UpdaterInitializeExWFunction InitializeExW;
@@ -101,10 +108,10 @@ ExportResult UpdaterLibrary::InitializeW(UpdaterArgument a, UpdaterArgument b, U
     return CallExport<&UpdaterExports::InitializeW>(a, b, c, d);
 }
 
-ExportResult UpdaterLibrary::InitializeExW(UpdaterSettings* settings, uint32_t zero,
-                                           UpdaterJournalCallback journal, const char16_t* folder,
-                                           uint32_t one) {
-    return CallExport<&UpdaterExports::InitializeExW>(settings, zero, journal, folder, one);
+ExportResult UpdaterLibrary::InitializeExW(UpdaterSettings* settings,
+                                           UpdaterJournalCallback journal, const char16_t* folder) {
+    return CallExport<&UpdaterExports::InitializeExW>(settings, kInitializeExFixed.zero, journal,
+                                                      folder, kInitializeExFixed.one);
 }
 
 ExportResult UpdaterLibrary::GetUpdateDateW(UpdaterArgument a, UpdaterArgument b, UpdaterArgument c,

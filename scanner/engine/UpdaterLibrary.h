@@ -24,9 +24,9 @@ class UpdaterLibrary {
 
     static ExportResult InitializeW(UpdaterArgument a, UpdaterArgument b, UpdaterArgument c,
                                     UpdaterArgument d);
-    static ExportResult InitializeExW(UpdaterSettings* settings, uint32_t zero,
-                                      UpdaterJournalCallback journal, const char16_t* folder,
-                                      uint32_t one);
+    // The arguments whose values the interface fixes are supplied here.
+    static ExportResult InitializeExW(UpdaterSettings* settings, UpdaterJournalCallback journal,
+                                      const char16_t* folder);
     static ExportResult GetUpdateDateW(UpdaterArgument a, UpdaterArgument b, UpdaterArgument c,
                                        UpdaterArgument d);
     static ExportResult GetBlackListFilesW(UpdaterArgument a, UpdaterArgument b, UpdaterArgument c);

@@ -47,6 +47,30 @@ TEST(ScanOptions, ReadTakesAnyNonZeroByteAsTrue) {
     EXPECT_TRUE(options.SkipBigFiles);
 }
 
+// One rule for every path: at the size or over it is big; a size below the least counts as it.
+TEST(ScanOptions, BigFileAtOrOverTheSizeInMegabytes) {
+    constexpr uint64_t kMegabyte = 1048576;
+    struct Case {
+        bool skip;
+        int32_t sizeMB;
+        uint64_t bytes;
+        bool big;
+    };
+    const Case cases[] = {
+        {true, 1, kMegabyte - 1, false},         {true, 1, kMegabyte, true},
+        {true, 250, 250 * kMegabyte - 1, false}, {true, 250, 250 * kMegabyte, true},
+        {true, 0, kMegabyte - 1, false},         {true, 0, kMegabyte, true},
+        {true, -1, kMegabyte - 1, false},        {true, -1, kMegabyte, true},
+        {false, 1, 1000 * kMegabyte, false},
+    };
+    for (const Case& c : cases) {
+        ScanOptions options;
+        options.SkipBigFiles = c.skip;
+        options.BigFileSizeMB = c.sizeMB;
+        EXPECT_EQ(options.IsBigFile(c.bytes), c.big) << c.sizeMB << " MB, " << c.bytes << " bytes";
+    }
+}
+
 TEST(ScanOptions, EngineScanFlags) {
     struct Case {
         bool heuristics;

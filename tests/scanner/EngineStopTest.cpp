@@ -66,8 +66,8 @@ class EngineStop : public ::testing::Test {
         const std::u16string engineFolder =
             Utf8ToWide(fs::path(QND_STANDIN_ENGINE).parent_path().string());
         ASSERT_EQ(EngineLibrary::Load(engineFolder.c_str()), 1u);
-        ASSERT_EQ(EngineLibrary::Initialize(0, Utf8ToWide(bases_.string()).c_str(),
-                                            kEngineInitialize32Bit, 1, 4, -1, CountResult, 0, 1),
+        ASSERT_EQ(EngineLibrary::Initialize(Utf8ToWide(bases_.string()).c_str(),
+                                            kEngineInitialize32Bit, 1, 4, CountResult),
                   kExportSucceeded);
     }
 
@@ -86,9 +86,8 @@ struct ConnectionScans {
             last = stopped.load();
             std::atomic<int>& counter = results.emplace_back(0);
             uint32_t scanId = 0;
-            const ExportResult status =
-                EngineLibrary::ScanMemory(kCleanContent, sizeof kCleanContent - 1, 4, 0x63, 1, -1,
-                                          &counter, &scanId, nullptr);
+            const ExportResult status = EngineLibrary::ScanMemory(
+                kCleanContent, sizeof kCleanContent - 1, 0x63, &counter, &scanId, nullptr);
             if (status == kExportSucceeded) {
                 started.fetch_add(1);
             } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -13,6 +15,8 @@ namespace qnd::test {
 namespace {
 
 constexpr char16_t kEngineId[] = u"{3883a44f-8b0c-494e-98c1-fde6902556c6}";
+// The suite loads the flavour whose fault points it arms; the shipped library has none.
+const std::string kShippedEngineLibrary = QND_SHIPPED_ENGINE_LIBRARY;
 
 TEST(EngineExports, IdentifierAndLoadFlagNeedNoInitialise) {
     const LoadedComponent component(kEngineLibrary);
@@ -21,8 +25,22 @@ TEST(EngineExports, IdentifierAndLoadFlagNeedNoInitialise) {
 }
 
 TEST(EngineExports, LibraryExportsExactlyItsThreeEntryPoints) {
-    EXPECT_EQ(ExportedSymbols(kEngineLibrary),
-              (std::set<std::string>{"GetUUID", "Initialise", "UserControlLoad"}));
+    for (const std::string& library : {kShippedEngineLibrary, kEngineLibrary}) {
+        EXPECT_EQ(ExportedSymbols(library),
+                  (std::set<std::string>{"GetUUID", "Initialise", "UserControlLoad"}))
+            << library;
+    }
+}
+
+TEST(EngineExports, OnlyTheTestFlavourReadsTheFaultPointSwitch) {
+    const auto mentionsSwitch = [](const std::string& library) {
+        std::ifstream file(library, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_FALSE(bytes.empty()) << library;
+        return bytes.find("QND_FAULT_POINT") != std::string::npos;
+    };
+    EXPECT_FALSE(mentionsSwitch(kShippedEngineLibrary));
+    EXPECT_TRUE(mentionsSwitch(kEngineLibrary));
 }
 
 TEST(EngineRegistration, InitialiseReturnsTheRegisterStatusUnchanged) {

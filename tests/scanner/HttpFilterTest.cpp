@@ -30,8 +30,12 @@ TEST_P(CleanBodies, ArriveByteExactInPiecesOfAtMost8192) {
     for (const size_t piece : transcript.PieceSizes()) {
         EXPECT_LE(piece, kPiece);
     }
-    EXPECT_EQ(LastScan().IsFile, GetParam().spooledToFile);
-    EXPECT_EQ(LastScan().Flags, 0x63u);
+    const StandInEngineScanCall scan = LastScan();
+    EXPECT_EQ(scan.IsFile, GetParam().spooledToFile);
+    EXPECT_EQ(scan.Flags, 0x63u);
+    EXPECT_EQ(scan.Four, 4u);
+    EXPECT_EQ(scan.One, 1u);
+    EXPECT_EQ(scan.MinusOne, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, CleanBodies,

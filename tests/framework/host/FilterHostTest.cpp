@@ -43,80 +43,92 @@ struct InterfaceCase {
 };
 
 std::vector<InterfaceCase> Interfaces() {
-    std::vector<uintptr_t> http(16);
-    http[1] =
-        EntryWord<1, int32_t, int32_t, const char16_t*, const char16_t*, HTTPFilterDescriptor*>();
-    http[4] = EntryWord<4, uint8_t, FilterConnection, uint32_t, const uint8_t*, uint32_t>();
-    http[5] = EntryWord<5, uint8_t, FilterConnection, const uint8_t*, uint32_t>();
-    http[7] = EntryWord<7, int32_t, FilterConnection, uint32_t, const char16_t*, Value*>();
-    http[9] = EntryWord<9, int32_t, FilterConnection, uint32_t, const char16_t*, const char16_t*,
-                        uint32_t>();
-    http[10] = EntryWord<10, uint8_t, FilterConnection>();
-    http[11] = EntryWord<11, uint32_t, FilterConnection, HTTPFilterContinuation, uint32_t, void*,
-                         uint32_t>();
-
-    std::vector<uintptr_t> mail(8);
-    mail[0] = EntryWord<0, int32_t, int32_t, const char16_t*, const char16_t*, void*>();
-    mail[2] = EntryWord<2, uint8_t, FilterConnection>();
-    mail[3] = EntryWord<3, uint8_t, FilterConnection>();
-    mail[4] = EntryWord<4, int32_t, FilterConnection, uint32_t, const char16_t*, Value*>();
-    mail[5] =
-        EntryWord<5, int32_t, FilterConnection, uint32_t, const char16_t*, const void*, uint32_t>();
-    mail[7] = EntryWord<7, int32_t, FilterConnection, MailFilterContinuation, void*>();
-    std::vector<uintptr_t> pop3 = mail;
-    pop3[3] = EntryWord<3, uint8_t, FilterConnection, const uint8_t*, uint32_t>();
-
-    std::vector<uintptr_t> queue(4);
-    queue[0] = EntryWord<0, int32_t, int32_t, const char16_t*, const char16_t*,
-                         SMTPQueueScannerDescriptor*>();
-    queue[1] = EntryWord<1, int32_t, QueuedItem, uint32_t, const char16_t*, Value*>();
-    queue[3] = EntryWord<3, int32_t, QueuedItem>();
-
     namespace H = HTTPFilterHost;
     namespace S = SMTPFilterHost;
     namespace P = POP3FilterHost;
     namespace Q = SMTPQueueHost;
+    std::vector<uintptr_t> http(H::kEntryCount);
+    http[H::kRegisterFilter] = EntryWord<H::kRegisterFilter, int32_t, int32_t, const char16_t*,
+                                         const char16_t*, HTTPFilterDescriptor*>();
+    http[H::kSendResponse] = EntryWord<H::kSendResponse, uint8_t, FilterConnection, uint32_t,
+                                       const uint8_t*, uint32_t>();
+    http[H::kSendData] =
+        EntryWord<H::kSendData, uint8_t, FilterConnection, const uint8_t*, uint32_t>();
+    http[H::kGetProperty] =
+        EntryWord<H::kGetProperty, int32_t, FilterConnection, uint32_t, const char16_t*, Value*>();
+    http[H::kSetProperty] = EntryWord<H::kSetProperty, int32_t, FilterConnection, uint32_t,
+                                      const char16_t*, const char16_t*, uint32_t>();
+    http[H::kAbortConnection] = EntryWord<H::kAbortConnection, uint8_t, FilterConnection>();
+    http[H::kRequestCallback] = EntryWord<H::kRequestCallback, uint32_t, FilterConnection,
+                                          HTTPFilterContinuation, uint32_t, void*, uint32_t>();
+
+    std::vector<uintptr_t> mail(MailFilterHost::kEntryCount);
+    mail[MailFilterHost::kRegisterFilter] =
+        EntryWord<MailFilterHost::kRegisterFilter, int32_t, int32_t, const char16_t*,
+                  const char16_t*, void*>();
+    mail[S::kRejectMessage] = EntryWord<S::kRejectMessage, uint8_t, FilterConnection>();
+    mail[S::kAcceptMessage] = EntryWord<S::kAcceptMessage, uint8_t, FilterConnection>();
+    mail[MailFilterHost::kGetProperty] =
+        EntryWord<MailFilterHost::kGetProperty, int32_t, FilterConnection, uint32_t,
+                  const char16_t*, Value*>();
+    mail[MailFilterHost::kSetProperty] =
+        EntryWord<MailFilterHost::kSetProperty, int32_t, FilterConnection, uint32_t,
+                  const char16_t*, const void*, uint32_t>();
+    mail[MailFilterHost::kRequestCallback] =
+        EntryWord<MailFilterHost::kRequestCallback, int32_t, FilterConnection,
+                  MailFilterContinuation, void*>();
+    std::vector<uintptr_t> pop3 = mail;
+    pop3[P::kSendData] =
+        EntryWord<P::kSendData, uint8_t, FilterConnection, const uint8_t*, uint32_t>();
+
+    std::vector<uintptr_t> queue(Q::kEntryCount);
+    queue[Q::kRegisterScanner] = EntryWord<Q::kRegisterScanner, int32_t, int32_t, const char16_t*,
+                                           const char16_t*, SMTPQueueScannerDescriptor*>();
+    queue[Q::kGetProperty] =
+        EntryWord<Q::kGetProperty, int32_t, QueuedItem, uint32_t, const char16_t*, Value*>();
+    queue[Q::kDeleteMessage] = EntryWord<Q::kDeleteMessage, int32_t, QueuedItem>();
+
     return {
         {H::Table,
          u"HTTPFilterHostInterface",
          http,
          {
              {"RegisterFilter",
-              1,
+              H::kRegisterFilter,
               [] { return H::RegisterFilter(200, name, description, &httpDescriptor); },
               {200, Word(name), Word(description), Word(&httpDescriptor)},
               kMinusOne},
              {"SendResponse",
-              4,
+              H::kSendResponse,
               [] { return H::SendResponse(connection, 403, bytes, 4); },
               {Word(connection), 403, Word(bytes), 4},
               0,
               kTrue},
              {"SendData",
-              5,
+              H::kSendData,
               [] { return H::SendData(connection, nullptr, 0); },
               {Word(connection), 0, 0},
               0,
               kTrue},
              {"GetProperty",
-              7,
+              H::kGetProperty,
               [] { return H::GetProperty(connection, 304, name, &value); },
               {Word(connection), 304, Word(name), Word(&value)},
               kMinusOne},
              {"SetProperty",
-              9,
+              H::kSetProperty,
               [] { return H::SetProperty(connection, 303, u"", name, 12); },
               {Word(connection), 303, Word(u""), Word(name), 12},
               kFalse,
               kFalse},  // only the host's 0 is success
              {"AbortConnection",
-              10,
+              H::kAbortConnection,
               [] { return H::AbortConnection(connection); },
               {Word(connection)},
               0,
               kTrue},
              {"HTTPFilterRequestCallback",
-              11,
+              H::kRequestCallback,
               [] {
                   return HTTPFilterRequestCallback(connection, &HttpContinuation, 7, context, 20);
               },
@@ -124,7 +136,7 @@ std::vector<InterfaceCase> Interfaces() {
               kFalse,
               kFalse},  // only the host's 0 is success
              {"RequestCallbackStatus",
-              11,
+              H::kRequestCallback,
               [] {
                   return H::RequestCallbackStatus(connection, &HttpContinuation, 7, context, 20);
               },
@@ -136,32 +148,32 @@ std::vector<InterfaceCase> Interfaces() {
          mail,
          {
              {"RegisterFilter",
-              0,
+              S::kRegisterFilter,
               [] { return S::RegisterFilter(200, name, description, &smtpDescriptor); },
               {200, Word(name), Word(description), Word(&smtpDescriptor)},
               kMinusOne},
              {"RejectMessage",
-              2,
+              S::kRejectMessage,
               [] { return S::RejectMessage(connection); },
               {Word(connection)},
               0},
              {"AcceptMessage",
-              3,
+              S::kAcceptMessage,
               [] { return S::AcceptMessage(connection); },
               {Word(connection)},
               0},
              {"GetProperty",
-              4,
+              S::kGetProperty,
               [] { return S::GetProperty(connection, 106, nullptr, &value); },
               {Word(connection), 106, 0, Word(&value)},
               kMinusOne},
              {"SetProperty",
-              5,
+              S::kSetProperty,
               [] { return S::SetProperty(connection, 400, nullptr, bytes, 4); },
               {Word(connection), 400, 0, Word(bytes), 4},
               kMinusOne},
              {"RequestCallback",
-              7,
+              S::kRequestCallback,
               [] { return S::RequestCallback(connection, &MailContinuation, context); },
               {Word(connection), Word(&MailContinuation), Word(context)},
               kMinusOne},
@@ -171,28 +183,32 @@ std::vector<InterfaceCase> Interfaces() {
          pop3,
          {
              {"RegisterFilter",
-              0,
+              P::kRegisterFilter,
               [] { return P::RegisterFilter(200, name, description, &pop3Descriptor); },
               {200, Word(name), Word(description), Word(&pop3Descriptor)},
               kMinusOne},
-             {"SendResponse", 2, [] { return P::SendResponse(connection); }, {Word(connection)}, 0},
+             {"SendResponse",
+              P::kSendResponse,
+              [] { return P::SendResponse(connection); },
+              {Word(connection)},
+              0},
              {"SendData",
-              3,
+              P::kSendData,
               [] { return P::SendData(connection, bytes, 3); },
               {Word(connection), Word(bytes), 3},
               0},
              {"GetProperty",
-              4,
+              P::kGetProperty,
               [] { return P::GetProperty(connection, 200, nullptr, &value); },
               {Word(connection), 200, 0, Word(&value)},
               kMinusOne},
              {"SetProperty",
-              5,
+              P::kSetProperty,
               [] { return P::SetProperty(connection, 300, nullptr, name, 12); },
               {Word(connection), 300, 0, Word(name), 12},
               kMinusOne},
              {"RequestCallback",
-              7,
+              P::kRequestCallback,
               [] { return P::RequestCallback(connection, &MailContinuation, context); },
               {Word(connection), Word(&MailContinuation), Word(context)},
               kMinusOne},
@@ -202,17 +218,17 @@ std::vector<InterfaceCase> Interfaces() {
          queue,
          {
              {"RegisterScanner",
-              0,
+              Q::kRegisterScanner,
               [] { return Q::RegisterScanner(200, name, description, &queueDescriptor); },
               {200, Word(name), Word(description), Word(&queueDescriptor)},
               kMinusOne},
              {"GetProperty",
-              1,
+              Q::kGetProperty,
               [] { return Q::GetProperty(connection, 500, name, &value); },
               {Word(connection), 500, Word(name), Word(&value)},
               kMinusOne},
              {"DeleteMessage",
-              3,
+              Q::kDeleteMessage,
               [] { return Q::DeleteMessage(connection); },
               {Word(connection)},
               kMinusOne},

@@ -26,15 +26,14 @@ void ExpectAllSlotsEmpty() {
     uint32_t high = 0, low = 0, scanId = 0;
     int32_t result = 0;
     EngineBasesInfo info{};
-    EXPECT_EQ(EngineLibrary::Initialize(0, u"/", 5, 1, 1, -1, nullptr, 0, 1),
-              kExportNotImplemented);
-    EXPECT_EQ(EngineLibrary::Initialized(1), kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::Initialize(u"/", 5, 1, 1, nullptr), kExportNotImplemented);
+    EXPECT_EQ(EngineLibrary::Initialized(), kExportNotImplemented);
     EXPECT_EQ(EngineLibrary::Shutdown(), kExportNotImplemented);
     EXPECT_EQ(EngineLibrary::GetVersion(&high, &low), kExportNotImplemented);
     EXPECT_EQ(EngineLibrary::GetBasesInfo(&info), kExportNotImplemented);
-    EXPECT_EQ(EngineLibrary::ScanFile(u"/x", 4, 0x63, 1, -1, nullptr, &scanId, nullptr),
+    EXPECT_EQ(EngineLibrary::ScanFile(u"/x", 0x63, nullptr, &scanId, nullptr),
               kExportNotImplemented);
-    EXPECT_EQ(EngineLibrary::ScanMemory("x", 1, 4, 0x63, 1, -1, nullptr, &scanId, nullptr),
+    EXPECT_EQ(EngineLibrary::ScanMemory("x", 1, 0x63, nullptr, &scanId, nullptr),
               kExportNotImplemented);
     EXPECT_EQ(EngineLibrary::CancelScan(1), kExportNotImplemented);
     EXPECT_EQ(scanId, 0u);
@@ -196,15 +195,14 @@ TEST(EngineLibrary, AClosedGateRefusesNewCallsAndTheLibraryStaysWhileACallIsInsi
     const std::filesystem::path slow = std::filesystem::path(files.Path()) / "slow.eml";
     WriteFile(slow, "QND-STANDIN-DELAY:60000;");
     ASSERT_EQ(EngineLibrary::Load(Wide(kEngineFolder).c_str()), 1u);
-    ASSERT_EQ(
-        EngineLibrary::Initialize(0, Wide(bases.Path()).c_str(), 5, 1, 1, -1, IgnoreEvent, 0, 1),
-        kExportSucceeded);
+    ASSERT_EQ(EngineLibrary::Initialize(Wide(bases.Path()).c_str(), 5, 1, 1, IgnoreEvent),
+              kExportSucceeded);
     std::promise<void> entered;
     std::future<ExportResult> scan = std::async(std::launch::async, [&] {
         int32_t result = -1;
         const std::u16string path = Wide(slow.string());
         entered.set_value();
-        return EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, nullptr, nullptr, &result);
+        return EngineLibrary::ScanFile(path.c_str(), 0x63, nullptr, nullptr, &result);
     });
     ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     // The scan is inside once the engine has counted it.

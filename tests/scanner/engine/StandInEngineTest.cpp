@@ -132,16 +132,16 @@ class StandInEngineTest : public ::testing::Test {
     }
 
     ExportResult Initialize(uint32_t threads = 2) {
-        return EngineLibrary::Initialize(0, Wide(database_.Path()).c_str(),
+        return EngineLibrary::Initialize(Wide(database_.Path()).c_str(),
                                          kEngineInitialize32Bit | kEngineInitializeHeuristic, 3,
-                                         threads, -1, &EventLog::Callback, 0, 1);
+                                         threads, &EventLog::Callback);
     }
 
     // Starts an asynchronous memory scan; the content lives as long as the test.
     ExportResult ScanMemory(const std::string& content, void* context, uint32_t* scanId) {
         const std::string& kept = contents_.emplace_back(content);
-        return EngineLibrary::ScanMemory(kept.data(), static_cast<uint32_t>(kept.size()), 4, 0x63,
-                                         1, -1, context, scanId, nullptr);
+        return EngineLibrary::ScanMemory(kept.data(), static_cast<uint32_t>(kept.size()), 0x63,
+                                         context, scanId, nullptr);
     }
 
     std::u16string WriteScannedFile(const std::string& name, const std::string& content) {
@@ -158,7 +158,7 @@ class StandInEngineTest : public ::testing::Test {
 
 TEST_F(StandInEngineTest, InitialisationReadsTheBasesAndRecordsItsArguments) {
     ASSERT_EQ(Initialize(), kExportSucceeded);
-    EXPECT_EQ(EngineLibrary::Initialized(1), kExportSucceeded);
+    EXPECT_EQ(EngineLibrary::Initialized(), kExportSucceeded);
     EngineBasesInfo info{};
     ASSERT_EQ(EngineLibrary::GetBasesInfo(&info), kExportSucceeded);
     EXPECT_EQ(info.SignatureCount, 1234u);
@@ -254,7 +254,7 @@ TEST_F(StandInEngineTest, ScansAFileAsynchronouslyAndNamesIt) {
     const std::u16string path = WriteScannedFile("mail.eml", EicarTestString());
     uint32_t scanId = 0;
     int context = 0;
-    ASSERT_EQ(EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, &context, &scanId, nullptr),
+    ASSERT_EQ(EngineLibrary::ScanFile(path.c_str(), 0x63, &context, &scanId, nullptr),
               kExportSucceeded);
     ASSERT_TRUE(events_.WaitForResults(1));
     const std::vector<RecordedEvent> events = events_.EventsOf(&context);
@@ -316,16 +316,15 @@ TEST_F(StandInEngineTest, AMarkerOrAMissingFileFailsTheStart) {
     uint32_t scanId = 0;
     EXPECT_EQ(ScanMemory("QND-STANDIN-FAILSTART;", this, &scanId), kExportFailed);
     const std::u16string path = WriteScannedFile("fail.bin", "QND-STANDIN-FAILSTART;");
-    EXPECT_EQ(EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, this, &scanId, nullptr),
-              kExportFailed);
+    EXPECT_EQ(EngineLibrary::ScanFile(path.c_str(), 0x63, this, &scanId, nullptr), kExportFailed);
     const std::u16string missing = Wide(files_.Path() + "/missing.bin");
-    EXPECT_NE(EngineLibrary::ScanFile(missing.c_str(), 4, 0x63, 1, -1, this, &scanId, nullptr),
+    EXPECT_NE(EngineLibrary::ScanFile(missing.c_str(), 0x63, this, &scanId, nullptr),
               kExportSucceeded);
     int32_t result = 0;
     EXPECT_EQ(ScanMemory("both outs", this, &scanId), kExportSucceeded);
-    EXPECT_EQ(EngineLibrary::ScanMemory("x", 1, 4, 0x63, 1, -1, this, &scanId, &result),
+    EXPECT_EQ(EngineLibrary::ScanMemory("x", 1, 0x63, this, &scanId, &result),
               kExportInvalidArgument);
-    EXPECT_EQ(EngineLibrary::ScanMemory("x", 1, 4, 0x63, 1, -1, this, nullptr, nullptr),
+    EXPECT_EQ(EngineLibrary::ScanMemory("x", 1, 0x63, this, nullptr, nullptr),
               kExportInvalidArgument);
     ASSERT_TRUE(events_.WaitForResults(1));
     std::this_thread::sleep_for(50ms);
@@ -341,9 +340,9 @@ TEST_F(StandInEngineTest, CleanWithoutReadingIgnoresMarkersAndMissingFilesUntilS
     const std::u16string missing = Wide(files_.Path() + "/missing.bin");
     uint32_t scanId = 0;
     int context = 0;
-    EXPECT_EQ(EngineLibrary::ScanFile(infected.c_str(), 4, 0x63, 1, -1, &context, &scanId, nullptr),
+    EXPECT_EQ(EngineLibrary::ScanFile(infected.c_str(), 0x63, &context, &scanId, nullptr),
               kExportSucceeded);
-    EXPECT_EQ(EngineLibrary::ScanFile(missing.c_str(), 4, 0x63, 1, -1, &context, &scanId, nullptr),
+    EXPECT_EQ(EngineLibrary::ScanFile(missing.c_str(), 0x63, &context, &scanId, nullptr),
               kExportSucceeded);
     EXPECT_EQ(ScanMemory("QND-STANDIN-FAILSTART;" + EicarTestString(), &context, &scanId),
               kExportSucceeded);
@@ -356,7 +355,7 @@ TEST_F(StandInEngineTest, CleanWithoutReadingIgnoresMarkersAndMissingFilesUntilS
 
     QND_ENGINE_CONTROL(StandInEngine_SetCleanWithoutReading)(false);
     int after = 0;
-    ASSERT_EQ(EngineLibrary::ScanFile(infected.c_str(), 4, 0x63, 1, -1, &after, &scanId, nullptr),
+    ASSERT_EQ(EngineLibrary::ScanFile(infected.c_str(), 0x63, &after, &scanId, nullptr),
               kExportSucceeded);
     ASSERT_TRUE(events_.WaitForResults(4));
     const std::vector<RecordedEvent> events = events_.EventsOf(&after);
@@ -369,7 +368,7 @@ TEST_F(StandInEngineTest, ASynchronousScanWritesItsResultAndReportsThreatsDuring
     const std::u16string path = WriteScannedFile("queued.eml", "QND-STANDIN-THREAT:2:4;");
     int32_t result = -1;
     int context = 0;
-    ASSERT_EQ(EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, &context, nullptr, &result),
+    ASSERT_EQ(EngineLibrary::ScanFile(path.c_str(), 0x63, &context, nullptr, &result),
               kExportSucceeded);
     EXPECT_EQ(result, kStandInResultInfected);
     const std::vector<RecordedEvent> events = events_.EventsOf(&context);
@@ -384,7 +383,7 @@ TEST_F(StandInEngineTest, ASynchronousScanMarkedForLateEventsSendsThemAgainAfter
         WriteScannedFile("late.eml", "QND-STANDIN-LATEEVENTS;QND-STANDIN-THREAT:2:4;");
     int32_t result = -1;
     int context = 0;
-    ASSERT_EQ(EngineLibrary::ScanFile(path.c_str(), 4, 0x63, 1, -1, &context, nullptr, &result),
+    ASSERT_EQ(EngineLibrary::ScanFile(path.c_str(), 0x63, &context, nullptr, &result),
               kExportSucceeded);
     EXPECT_EQ(result, kStandInResultInfected);
     EXPECT_EQ(events_.EventsOf(&context).size(), 1u);
@@ -433,7 +432,7 @@ TEST_F(StandInEngineTest, EveryScanOfManyThreadsGetsExactlyOneResult) {
                 uint32_t scanId = 0;
                 EXPECT_EQ(
                     EngineLibrary::ScanMemory(content.data(), static_cast<uint32_t>(content.size()),
-                                              4, 0x63, 1, -1, context, &scanId, nullptr),
+                                              0x63, context, &scanId, nullptr),
                     kExportSucceeded);
                 if (i % 5 == 0) {
                     EngineLibrary::CancelScan(scanId);

@@ -22,7 +22,7 @@ const std::string kNewerBases = "QND-STANDIN-BASES\ncount 20\ndate 2024-02-01 00
 
 void ExpectNothingBound() {
     UpdaterSettings settings{};
-    EXPECT_EQ(UpdaterLibrary::InitializeExW(&settings, 0, nullptr, u"/", 1), kExportNotImplemented);
+    EXPECT_EQ(UpdaterLibrary::InitializeExW(&settings, nullptr, u"/"), kExportNotImplemented);
     EXPECT_EQ(UpdaterLibrary::InitializeW(0, 0, 0, 0), kExportNotImplemented);
     EXPECT_EQ(UpdaterLibrary::SetLogCallback(nullptr), kExportNotImplemented);
     EXPECT_EQ(UpdaterLibrary::SetJournalCallback(nullptr), kExportNotImplemented);
@@ -164,7 +164,7 @@ class StandInUpdaterTest : public ::testing::Test {
     // One run as the plug-in makes it: initialise, log callback, download, uninitialise.
     ExportResult Run() {
         const ExportResult initialized =
-            UpdaterLibrary::InitializeExW(&settings_, 0, &Journal::Record, u"/opt/qnd", 1);
+            UpdaterLibrary::InitializeExW(&settings_, &Journal::Record, u"/opt/qnd");
         if (initialized != kExportSucceeded) {
             return initialized;
         }
