@@ -7,7 +7,6 @@
 #include "framework/host/StatisticsRegistration.h"
 #include "platform/WideChar.h"
 #include "protocol/ComponentIdentity.h"
-#include "protocol/SystemTimeForm.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
@@ -17,7 +16,7 @@ constexpr char16_t kUpdateActionName[] = u"Update";
 constexpr char16_t kUpdateActionDescription[] = u"Check for updated signatures";
 
 // The counters of the statistics block, in-progress ones first.
-constexpr StatisticsCounter kBlockCounterOrder[] = {
+constexpr StatisticsCounter kBlockCounterOrder[kScanCounterCount] = {
     StatisticsCounter::HttpInProgress, StatisticsCounter::SmtpInProgress,
     StatisticsCounter::Pop3InProgress, StatisticsCounter::HttpScans,
     StatisticsCounter::HttpInfected,   StatisticsCounter::SmtpScans,
@@ -76,26 +75,21 @@ void ScanPlugin::RegisterStatisticsProvider() {
                                              {kUpdateActionName, kUpdateActionDescription});
 }
 
-void ScanPlugin::WriteStatisticsBlock(MessageStream& stream) const {
-    const auto writeCounter = [&](StatisticsCounter counter) {
-        const uint64_t value = counters_.Value(counter);
-        std::array<uint8_t, 8> bytes{};
-        for (size_t index = 0; index < bytes.size(); ++index) {
-            bytes[index] = static_cast<uint8_t>(value >> (8 * index));
-        }
-        stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    };
-    for (const StatisticsCounter counter : kBlockCounterOrder) {
-        writeCounter(counter);
+StatisticsBlock ScanPlugin::StatisticsNow() const {
+    StatisticsBlock block;
+    ScanActivity& activity = block.Activity;
+    for (size_t index = 0; index < kScanCounterCount; ++index) {
+        activity.Counters[index] = counters_.Value(kBlockCounterOrder[index]);
     }
-    stream.WriteByte(update_.Running ? 1 : 0);
-    stream.WriteUInt32(update_.LastAction);
-    stream.WriteUInt32(update_.FirstProgress);
-    stream.WriteUInt32(update_.SecondProgress);
-    stream.WriteWideString(update_.StatusText);
-    WriteSystemTime(stream, databases_.BasesDate);
-    detectionsByType_.Write(stream);
-    detectionsByLevel_.Write(stream);
+    activity.UpdateRunning = update_.Running;
+    activity.UpdaterAction = update_.LastAction;
+    activity.UpdatePercent = static_cast<int32_t>(update_.FirstProgress);
+    activity.UpdateProgressValue = static_cast<int32_t>(update_.SecondProgress);
+    activity.StatusText = update_.StatusText;
+    activity.ThreatsByType = detectionsByType_;
+    activity.ThreatsByLevel = detectionsByLevel_;
+    block.BasesDate = databases_.BasesDate;
+    return block;
 }
 
 }  // namespace qnd
