@@ -2,6 +2,7 @@
 // of counters, update state and detections that the console messages carry.
 #include <array>
 #include <span>
+#include <utility>
 
 #include "framework/host/CallingConvention.h"
 #include "framework/host/StatisticsRegistration.h"
@@ -15,14 +16,19 @@ namespace {
 constexpr char16_t kUpdateActionName[] = u"Update";
 constexpr char16_t kUpdateActionDescription[] = u"Check for updated signatures";
 
-// The counters of the statistics block, in-progress ones first.
-constexpr StatisticsCounter kBlockCounterOrder[kScanCounterCount] = {
-    StatisticsCounter::HttpInProgress, StatisticsCounter::SmtpInProgress,
-    StatisticsCounter::Pop3InProgress, StatisticsCounter::HttpScans,
-    StatisticsCounter::HttpInfected,   StatisticsCounter::SmtpScans,
-    StatisticsCounter::SmtpInfected,   StatisticsCounter::Pop3Scans,
-    StatisticsCounter::Pop3Infected,
+// Where each counter goes in the statistics block.
+constexpr std::pair<StatisticsCounter, ScanCounter> kBlockCounters[] = {
+    {StatisticsCounter::HttpScans, ScanCounter::HttpScans},
+    {StatisticsCounter::HttpInProgress, ScanCounter::HttpInProgress},
+    {StatisticsCounter::HttpInfected, ScanCounter::HttpInfected},
+    {StatisticsCounter::SmtpScans, ScanCounter::SmtpScans},
+    {StatisticsCounter::SmtpInProgress, ScanCounter::SmtpInProgress},
+    {StatisticsCounter::SmtpInfected, ScanCounter::SmtpInfected},
+    {StatisticsCounter::Pop3Scans, ScanCounter::Pop3Scans},
+    {StatisticsCounter::Pop3InProgress, ScanCounter::Pop3InProgress},
+    {StatisticsCounter::Pop3Infected, ScanCounter::Pop3Infected},
 };
+static_assert(std::size(kBlockCounters) == kScanCounterCount);
 
 // Host callbacks: none lets an exception through, none switches module state.
 void QND_HOSTCALL StatisticsCounterAddedCallback(const char16_t* name, uint32_t id) {
@@ -78,8 +84,8 @@ void ScanPlugin::RegisterStatisticsProvider() {
 StatisticsBlock ScanPlugin::StatisticsNow() const {
     StatisticsBlock block;
     ScanActivity& activity = block.Activity;
-    for (size_t index = 0; index < kScanCounterCount; ++index) {
-        activity.Counters[index] = counters_.Value(kBlockCounterOrder[index]);
+    for (const auto& [counter, place] : kBlockCounters) {
+        activity.Counters[static_cast<size_t>(place)] = counters_.Value(counter);
     }
     activity.UpdateRunning = update_.Running;
     activity.UpdaterAction = update_.LastAction;
