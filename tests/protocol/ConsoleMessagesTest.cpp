@@ -104,8 +104,7 @@ TEST(ConsoleMessages, EngineStatusRoundTrips) {
 }
 
 TEST(ConsoleMessages, SaveBlockPageRoundTripsEveryUnitOfTheHtml) {
-    ExpectRoundTrip(kMessageSaveBlockPage,
-                    SaveBlockPageRequest{u"Virus.html", u"<p>a\0b</p>"s});
+    ExpectRoundTrip(kMessageSaveBlockPage, SaveBlockPageRequest{u"Virus.html", u"<p>a\0b</p>"s});
 }
 
 TEST(ConsoleMessages, BlockPageSavedRoundTrips) {
@@ -118,26 +117,38 @@ TEST(ConsoleMessages, DeleteBlockPageRoundTrips) {
 
 // Each journal event type carries its own values after the statistics; a type the link does not
 // know carries none.
-class UpdateEventForm : public ::testing::TestWithParam<UpdateEvent> {};
+struct EventValues {
+    uint32_t type;
+    uint32_t value;
+    const char16_t* text;
+};
+
+class UpdateEventForm : public ::testing::TestWithParam<EventValues> {};
 
 TEST_P(UpdateEventForm, RoundTrips) {
-    UpdateEvent event = GetParam();
+    UpdateEvent event;
+    event.Type = GetParam().type;
     event.Before = SampleStatistics();
+    event.Value = GetParam().value;
+    event.Text = GetParam().text;
     ExpectRoundTrip(kMessageUpdateEvent, event);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachType, UpdateEventForm,
-    ::testing::Values(UpdateEvent{kUpdaterEventProgress, {}, 50, u""},
-                      UpdateEvent{kUpdaterEventSecondProgress, {}, 1, u""},
-                      UpdateEvent{kUpdaterEventAction, {}, 103, u"daily.qdb"},
-                      UpdateEvent{kUpdaterEventUpdateResult, {}, 10, u""},
-                      UpdateEvent{kUpdaterEventRetranslationResult, {}, 7, u""},
-                      UpdateEvent{kUpdaterEventPoll, {}, 0, u""},
-                      UpdateEvent{99, {}, 0, u""}));
+INSTANTIATE_TEST_SUITE_P(EachType, UpdateEventForm,
+                         ::testing::Values(EventValues{kUpdaterEventProgress, 50, u""},
+                                           EventValues{kUpdaterEventSecondProgress, 1, u""},
+                                           EventValues{kUpdaterEventAction, 103, u"daily.qdb"},
+                                           EventValues{kUpdaterEventUpdateResult, 10, u""},
+                                           EventValues{kUpdaterEventRetranslationResult, 7, u""},
+                                           EventValues{kUpdaterEventPoll, 0, u""},
+                                           EventValues{99, 0, u""}));
 
 TEST(ConsoleMessages, UpdateEventOfATypeWithoutValuesEndsAfterTheStatistics) {
-    MessageStream withValues = ConsoleMessage(kMessageUpdateEvent, UpdateEvent{99, {}, 5, u"x"});
+    UpdateEvent event;
+    event.Type = 99;
+    event.Value = 5;
+    event.Text = u"x";
+    const MessageStream withValues = ConsoleMessage(kMessageUpdateEvent, event);
     MessageStream statisticsOnly;
     statisticsOnly.WriteUInt32(99);
     StatisticsBlock{}.Write(statisticsOnly);
