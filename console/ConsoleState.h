@@ -1,8 +1,11 @@
 // Everything the console knows of the engine, as its last messages said it.
 #pragma once
 
-#include "console/EngineReports.h"
+#include "protocol/DatabaseInfo.h"
+#include "protocol/EngineFlags.h"
+#include "protocol/FullState.h"
 #include "protocol/PluginSettings.h"
+#include "protocol/StatisticsBlock.h"
 
 namespace qnd {
 

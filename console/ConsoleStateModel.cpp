@@ -8,16 +8,14 @@
 #include "console/ConsolePanel.h"
 #include "console/ControlPanelEntry.h"
 #include "framework/host/ConsoleConnections.h"
+#include "protocol/BlockPageMessages.h"
+#include "protocol/ConsoleMessage.h"
 #include "protocol/ConsoleMessageCode.h"
+#include "protocol/UpdateEvent.h"
+#include "protocol/UpdateFinished.h"
 
 namespace qnd {
 namespace {
-
-MessageStream MessageTo(uint16_t code) {
-    MessageStream stream;
-    stream.SetMessageCode(code);
-    return stream;
-}
 
 // The registry of this module holds the links to the engine.
 void SendToEngine(const MessageStream& stream) {
@@ -106,7 +104,8 @@ void ConsoleStateModel::HandleEngineMessage(ConnectionId, MessageStream& stream)
 intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
     switch (code) {
         case kMessageFullState: {
-            const FullState full = FullState::Read(stream);
+            FullState full;
+            full.Read(stream);
             ChangeStatistics(
                 [&full](ConsoleState& state) {
                     state.Engine = full.Engine;
@@ -123,7 +122,8 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
             return 0;
         }
         case kMessageStatistics: {
-            const StatisticsBlock block = StatisticsBlock::Read(stream);
+            StatisticsBlock block;
+            block.Read(stream);
             ChangeStatistics(
                 [&block](ConsoleState& state) {
                     state.Activity = block.Activity;
@@ -140,32 +140,36 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
             return 0;
         }
         case kMessageDatabaseInfo: {
-            const DatabaseInfo database = DatabaseInfo::Read(stream);
+            DatabaseInfo database;
+            database.Read(stream);
             ChangeStatistics([&database](ConsoleState& state) { state.Database = database; },
                              false);
             return 0;
         }
         case kMessageUpdateEvent:
             // Only checked here: the panel reads its copy.
-            UpdateEvent::Read(stream);
+            UpdateEvent{}.Read(stream);
             return 0;
         case kMessageUpdateFinished: {
-            const UpdateFinished finished = UpdateFinished::Read(stream);
+            UpdateFinished finished;
+            finished.Read(stream);
             ChangeStatistics(
                 [&finished](ConsoleState& state) { state.Activity.StatusText = finished.Message; },
                 false);
             return static_cast<intptr_t>(finished.Result);
         }
         case kMessageEngineStatus: {
-            const EngineFlags engine = EngineFlags::Read(stream);
+            EngineFlags engine;
+            engine.Read(stream);
             Change([&engine](ConsoleState& state) { state.Engine = engine; });
             ShowOrCreatePanel(*this);
             return 0;
         }
         case kMessageBlockPageSaved: {
-            const uint32_t saved = stream.ReadUInt32();
-            answers_.Arrived(code, saved);
-            return static_cast<intptr_t>(saved);
+            BlockPageSaved saved;
+            saved.Read(stream);
+            answers_.Arrived(code, saved.Saved);
+            return static_cast<intptr_t>(saved.Saved);
         }
         default:
             return 0;
@@ -173,9 +177,8 @@ intptr_t ConsoleStateModel::Apply(uint16_t code, MessageStream& stream) {
 }
 
 bool ConsoleStateModel::SaveBlockPage(std::u16string_view name, std::u16string_view html) {
-    MessageStream save = MessageTo(kMessageSaveBlockPage);
-    save.WriteWideString(name);
-    save.WriteCountedWideString(html);
+    const MessageStream save = ConsoleMessage(
+        kMessageSaveBlockPage, SaveBlockPageRequest{std::u16string(name), std::u16string(html)});
     const EngineAnswers::Ticket ticket = answers_.Expect(kMessageBlockPageSaved);
     SendToEngine(save);
     if (answers_.Wait(ticket, answerTimeout_).value_or(0) == 0) {
@@ -188,11 +191,11 @@ bool ConsoleStateModel::SaveBlockPage(std::u16string_view name, std::u16string_v
 }
 
 bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {
-    MessageStream remove = MessageTo(kMessageDeleteBlockPage);
-    remove.WriteWideString(name);
+    const MessageStream remove =
+        ConsoleMessage(kMessageDeleteBlockPage, DeleteBlockPageRequest{std::u16string(name)});
     const EngineAnswers::Ticket ticket = answers_.Expect(kMessageFullState);
     SendToEngine(remove);
-    SendToEngine(MessageTo(kMessageStateRequest));
+    SendToEngine(ConsoleMessage(kMessageStateRequest));
     if (!answers_.Wait(ticket, answerTimeout_)) {
         return false;
     }
@@ -203,12 +206,12 @@ bool ConsoleStateModel::DeleteBlockPage(std::u16string_view name) {
 void ConsoleStateModel::RequestStateOverNewLink() {
     answers_.Restart();
     answers_.Sent(kMessageFullState);
-    SendToEngine(MessageTo(kMessageStateRequest));
+    SendToEngine(ConsoleMessage(kMessageStateRequest));
 }
 
 void ConsoleStateModel::RequestStatistics() {
     answers_.Sent(kMessageStatistics);
-    SendToEngine(MessageTo(kMessageStatisticsRequest));
+    SendToEngine(ConsoleMessage(kMessageStatisticsRequest));
 }
 
 void ConsoleStateModel::EndWaits() {

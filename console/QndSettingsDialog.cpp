@@ -7,6 +7,7 @@
 #include "framework/host/ConsoleConnections.h"
 #include "platform/ui/UiMessages.h"
 #include "protocol/ComponentIdentity.h"
+#include "protocol/ConsoleMessage.h"
 #include "protocol/ConsoleMessageCode.h"
 
 namespace qnd {
@@ -54,10 +55,7 @@ bool EditEngineSettings(ConsoleStateModel& model, BlockPageEditor* editor, Dialo
     if (sheet.DoModal() != kIdOk) {
         return false;
     }
-    MessageStream stream;
-    stream.SetMessageCode(kMessageSettings);
-    sheet.CollectSettings().Write(stream);
-    BroadcastToConsoles(stream);
+    BroadcastToConsoles(ConsoleMessage(kMessageSettings, sheet.CollectSettings()));
     return true;
 }
 

@@ -18,8 +18,10 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowStyles.h"
 #include "platform/WindowTimers.h"
+#include "protocol/ConsoleMessage.h"
 #include "protocol/ConsoleMessageCode.h"
 #include "protocol/ScanTexts.h"
+#include "protocol/UpdateEvent.h"
 
 namespace qnd {
 namespace {
@@ -45,16 +47,6 @@ constinit void* taskGroupItem = nullptr;
 constinit void* settingsTaskItem = nullptr;
 constinit void* updateTaskItem = nullptr;
 constinit int32_t tickCount = 1;
-
-void SendToEngine(MessageStream& stream) {
-    BroadcastToConsoles(stream);
-}
-
-void SendRequest(uint16_t code) {
-    MessageStream stream;
-    stream.SetMessageCode(code);
-    SendToEngine(stream);
-}
 
 // The task record's notification: the console chose one of the panel's tasks. Always 0.
 uint32_t QND_HOSTCALL PanelTaskCallback(const void* record);
@@ -185,7 +177,7 @@ bool StatusPanelWnd::OnTaskClicked(const char16_t* chosenTask) {
             model_.NoteStatisticsChanged();
         }
         Invalidate();
-        SendRequest(kMessageUpdateNow);
+        BroadcastToConsoles(ConsoleMessage(kMessageUpdateNow));
     } else if (EqualsNoCase(chosenTask, kSettingsTaskId)) {
         ShowSettingsDialog();
     }
@@ -227,12 +219,12 @@ void StatusPanelWnd::OnEngineMessage(uintptr_t code, intptr_t value) {
 
 void StatusPanelWnd::ApplyUpdateEvent(UpdateEventCopy& event) {
     // Read whole before anything changes, so a malformed copy changes nothing.
-    const UpdateEvent update = UpdateEvent::Read(event.message);
+    UpdateEvent update;
+    update.Read(event.message);
     const WriteLockGuard lock(model_.Lock());
     ConsoleState& state = model_.State();
     // The update has ended, unless newer progress says otherwise.
-    const bool ended =
-        (update.Type == 4 || update.Type == 5) && model_.TakeProgressChange(event.arrival);
+    const bool ended = update.EndsUpdate() && model_.TakeProgressChange(event.arrival);
     // What arrived after it, a 102's status text say, stays.
     if (model_.TakeStatisticsChange(event.arrival)) {
         state.Activity = update.Before.Activity;

@@ -14,6 +14,7 @@
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 #include "protocol/ConsoleMessageCode.h"
+#include "protocol/UpdaterEventType.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/UpdaterJournal.h"
 

@@ -5,6 +5,7 @@
 
 #include "framework/host/MessageStream.h"
 #include "framework/util/SystemTime.h"
+#include "protocol/RecordFields.h"
 
 namespace qnd {
 
@@ -12,8 +13,14 @@ struct DatabaseInfo {
     uint32_t SignatureCount = 0;
     SystemTime BasesDate;
 
-    void Write(MessageStream& stream) const;
-    static DatabaseInfo Read(MessageStream& stream);
+    template <typename Self, typename Fields>
+    static void Exchange(Self& self, Fields& fields) {
+        fields.Number32(self.SignatureCount);
+        fields.Time(self.BasesDate);
+    }
+    void Write(MessageStream& stream) const { WriteRecord(stream, *this); }
+    void Read(MessageStream& stream) { ReadRecord(stream, *this); }
+
     bool operator==(const DatabaseInfo&) const = default;
 };
 

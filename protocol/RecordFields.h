@@ -2,6 +2,7 @@
 // its fields in order to a FieldWriter or a FieldReader; Write and Read cannot drift apart.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,6 +10,8 @@
 #include <utility>
 
 #include "framework/host/MessageStream.h"
+#include "framework/util/SystemTime.h"
+#include "protocol/SystemTimeForm.h"
 
 namespace qnd {
 
@@ -26,6 +29,19 @@ class FieldWriter {
         stream_.WriteUInt32(static_cast<uint32_t>(value));
     }
     void Text(const std::u16string& value) { stream_.WriteWideString(value); }
+    // Read back whole, whatever text tag the peer used.
+    void AnyText(const std::u16string& value) { stream_.WriteWideString(value); }
+    // Every unit, zero units too; read back whole.
+    void CountedText(const std::u16string& value) { stream_.WriteCountedWideString(value); }
+    // A 64-bit counter crosses as its 8 raw bytes, least significant first.
+    void Counter64(uint64_t value) {
+        std::array<uint8_t, 8> bytes{};
+        for (size_t index = 0; index < bytes.size(); ++index) {
+            bytes[index] = static_cast<uint8_t>(value >> (8 * index));
+        }
+        stream_.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    void Time(const SystemTime& value) { WriteSystemTime(stream_, value); }
     template <typename Record>
     void Nested(const Record& record) {
         record.Write(stream_);
@@ -54,6 +70,17 @@ class FieldReader {
         value = static_cast<Number>(stream_.ReadUInt32());
     }
     void Text(std::u16string& value) { ReadWideStringInto(stream_, value); }
+    void AnyText(std::u16string& value) { value = stream_.ReadWideString(); }
+    void CountedText(std::u16string& value) { value = stream_.ReadWideString(); }
+    void Counter64(uint64_t& value) {
+        std::array<uint8_t, 8> bytes{};
+        stream_.ReadBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        value = 0;
+        for (size_t index = bytes.size(); index-- > 0;) {
+            value = (value << 8) | bytes[index];
+        }
+    }
+    void Time(SystemTime& value) { value = ReadSystemTime(stream_); }
     template <typename Record>
     void Nested(Record& record) {
         record.Read(stream_);

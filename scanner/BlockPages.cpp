@@ -9,10 +9,11 @@
 #include "framework/util/TextConversion.h"
 #include "platform/FolderFiles.h"
 #include "platform/WideChar.h"
+#include "protocol/BlockPageMessages.h"
 #include "protocol/BlockPageName.h"
+#include "protocol/ConsoleMessage.h"
 #include "protocol/ConsoleMessageCode.h"
 #include "scanner/ConsoleRights.h"
-#include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
@@ -39,9 +40,8 @@ std::u16string StoredPageName(const std::u16string& folder, const std::u16string
 }
 
 void SendPageSaved(ConnectionId connection, bool saved) {
-    MessageStream reply = ConsoleMessage(kMessageBlockPageSaved);
-    reply.WriteUInt32(saved ? 1 : 0);
-    SendMessage(connection, reply);
+    SendMessage(connection,
+                ConsoleMessage(kMessageBlockPageSaved, BlockPageSaved{saved ? 1U : 0U}));
 }
 
 }  // namespace

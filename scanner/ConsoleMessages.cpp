@@ -1,16 +1,16 @@
 // What the component does with each message a console sends it, and the messages it answers
 // with.
-#include <array>
 #include <utility>
 
 #include "framework/host/ConsoleConnectionRegistry.h"
 #include "framework/host/ConsoleConnectionUser.h"
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/HeldUser.h"
+#include "protocol/BlockPageMessages.h"
 #include "protocol/BlockPageName.h"
+#include "protocol/ConsoleMessage.h"
 #include "protocol/ConsoleMessageCode.h"
 #include "scanner/ConsoleRights.h"
-#include "scanner/EngineBroadcasts.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
@@ -58,15 +58,16 @@ void ScanPlugin::HandleConsoleMessage(ConnectionId connection, MessageStream& st
             }
             break;
         case kMessageSaveBlockPage: {
-            const std::u16string name = stream.ReadWideString();
-            const std::u16string html = stream.ReadWideString();
-            SaveBlockPage(connection, name, html);
+            SaveBlockPageRequest request;
+            request.Read(stream);
+            SaveBlockPage(connection, request.Name, request.Html);
             break;
         }
         case kMessageDeleteBlockPage: {
-            const std::u16string name = stream.ReadWideString();
+            DeleteBlockPageRequest request;
+            request.Read(stream);
             if (ConnectionHoldsRight(connection, kChangeSettingsRight)) {
-                DeleteBlockPage(name);
+                DeleteBlockPage(request.Name);
             }
             break;
         }
@@ -77,57 +78,43 @@ void ScanPlugin::HandleConsoleMessage(ConnectionId connection, MessageStream& st
 }
 
 void ScanPlugin::SendFullState(ConnectionId connection) {
-    MessageStream reply = ConsoleMessage(kMessageFullState);
+    FullState state;
     {
         const HeldUser user(GetConnectionUser(connection));
         const ReadLockGuard lock(settingsLock_);
-        WriteFullState(reply, user.Handle());
+        state = FullStateFor(user.Handle());
     }
-    SendMessage(connection, reply);
+    SendMessage(connection, ConsoleMessage(kMessageFullState, state));
 }
 
 void ScanPlugin::SendStatistics(ConnectionId connection) {
-    MessageStream reply = ConsoleMessage(kMessageStatistics);
+    StatisticsBlock block;
     {
         const ReadLockGuard lock(settingsLock_);
-        WriteStatisticsBlock(reply);
+        block = StatisticsNow();
     }
-    SendMessage(connection, reply);
+    SendMessage(connection, ConsoleMessage(kMessageStatistics, block));
 }
 
-void ScanPlugin::WriteFullState(MessageStream& stream, UserHandle user) const {
-    const std::array<uint32_t, 3> rights = {CheckComponentRight(user, kConsoleConnectRight),
-                                            CheckComponentRight(user, kChangeSettingsRight),
-                                            CheckComponentRight(user, kStartUpdateRight)};
-    stream.WriteByte(engineLoaded_ ? 1 : 0);
-    stream.WriteByte(engineReady_ ? 1 : 0);
-    stream.WriteByte(updaterLoaded_ ? 1 : 0);
-    stream.WriteWideString(engineVersion_);
-    stream.WriteWideString(configuration_.BasePath);
-    stream.WriteWideString(configuration_.UpdatePath);
-    stream.WriteWideString(configuration_.DBPath);
-    stream.WriteWideString(configuration_.TempDBPath);
-    stream.WriteUInt32(configuration_.ScanEngines);
-    stream.WriteUInt32(configuration_.ScanThreads);
-    stream.WriteByte(configuration_.RestrictScanQueueLength ? 1 : 0);
-    stream.WriteUInt32(configuration_.ScanQueueLength);
-    stream.WriteUInt32(configuration_.HttpBufferHighWaterKB);
-    databases_.Write(stream);
-    WriteSettings(stream, rights[kChangeSettingsRight] != 0);
-    WriteStatisticsBlock(stream);
-    for (const uint32_t right : rights) {
-        stream.WriteUInt32(right);
-    }
+FullState ScanPlugin::FullStateFor(UserHandle user) const {
+    FullState state;
+    state.Rights = {CheckComponentRight(user, kConsoleConnectRight),
+                    CheckComponentRight(user, kChangeSettingsRight),
+                    CheckComponentRight(user, kStartUpdateRight)};
+    state.Engine = {engineLoaded_, engineReady_, updaterLoaded_};
+    state.Configuration = {configuration_, engineVersion_};
+    state.Database = databases_;
+    state.Settings = SettingsShown(state.Rights.Settings != 0);
+    state.Statistics = StatisticsNow();
+    return state;
 }
 
-void ScanPlugin::WriteSettings(MessageStream& stream, bool withPassword) const {
-    if (withPassword) {
-        settings_.Write(stream);
-        return;
-    }
+PluginSettings ScanPlugin::SettingsShown(bool withPassword) const {
     PluginSettings shown = settings_;
-    shown.Proxy.Password.clear();
-    shown.Write(stream);
+    if (!withPassword) {
+        shown.Proxy.Password.clear();
+    }
+    return shown;
 }
 
 void ScanPlugin::BroadcastSettings() const {
@@ -135,7 +122,7 @@ void ScanPlugin::BroadcastSettings() const {
         ConsoleConnectionRegistry::kKeyIsConnectionId,
         [this](uint32_t connection, MessageStream& stream) {
             stream.SetMessageCode(kMessageSettings);
-            WriteSettings(stream, ConnectionHoldsRight(connection, kChangeSettingsRight));
+            SettingsShown(ConnectionHoldsRight(connection, kChangeSettingsRight)).Write(stream);
             return true;
         });
 }

@@ -1,24 +1,17 @@
 // The messages the engine side sends to every console on its own: database information,
 // engine status and the start and end of an update.
-#include <array>
+#include "scanner/EngineBroadcasts.h"
 
 #include "framework/host/ConsoleConnections.h"
-#include "protocol/ConsoleMessageCode.h"
-#include "scanner/EngineBroadcasts.h"
+#include "protocol/ConsoleMessage.h"
+#include "protocol/EngineFlags.h"
+#include "protocol/UpdateFinished.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
 
-MessageStream ConsoleMessage(ConsoleMessageCode code) {
-    MessageStream stream;
-    stream.SetMessageCode(code);
-    return stream;
-}
-
 void BroadcastDatabaseInfo(const DatabaseInfo& databases) {
-    MessageStream stream = ConsoleMessage(kMessageDatabaseInfo);
-    databases.Write(stream);
-    BroadcastToConsoles(stream);
+    BroadcastToConsoles(ConsoleMessage(kMessageDatabaseInfo, databases));
 }
 
 void BroadcastUpdateStarted() {
@@ -26,22 +19,17 @@ void BroadcastUpdateStarted() {
 }
 
 void UpdateResultNotice::Broadcast() {
-    MessageStream stream = ConsoleMessage(kMessageUpdateFinished);
-    stream.WriteUInt32(Result);
-    stream.WriteWideString(Text);
-    BroadcastToConsoles(stream);
+    BroadcastToConsoles(ConsoleMessage(kMessageUpdateFinished, UpdateFinished{Result, Text}));
     Text.clear();
 }
 
 void ScanPlugin::BroadcastEngineStatus() {
-    MessageStream stream = ConsoleMessage(kMessageEngineStatus);
+    EngineFlags flags;
     {
         const ReadLockGuard lock(settingsLock_);
-        stream.WriteByte(engineLoaded_ ? 1 : 0);
-        stream.WriteByte(engineReady_ ? 1 : 0);
-        stream.WriteByte(updaterLoaded_ ? 1 : 0);
+        flags = {engineLoaded_, engineReady_, updaterLoaded_};
     }
-    BroadcastToConsoles(stream);
+    BroadcastToConsoles(ConsoleMessage(kMessageEngineStatus, flags));
 }
 
 }  // namespace qnd

@@ -25,7 +25,9 @@
 #include "protocol/DatabaseInfo.h"
 #include "protocol/DetectionStatistics.h"
 #include "protocol/EngineConfiguration.h"
+#include "protocol/FullState.h"
 #include "protocol/PluginSettings.h"
+#include "protocol/StatisticsBlock.h"
 #include "scanner/EndedSessionKeys.h"
 #include "scanner/StatisticsCounters.h"
 #include "scanner/UpdateActivity.h"
@@ -173,7 +175,7 @@ class ScanPlugin {
     bool UseScanContext(uint32_t sessionKey, const std::function<void(ScanContext&)>& use);
     // The statistics block of the state, statistics and update-event messages. Needs its caller
     // to hold the settings lock, for reading at least.
-    void WriteStatisticsBlock(MessageStream& stream) const;
+    StatisticsBlock StatisticsNow() const;
 
     // One update run: true when it completed or another run was going on, false when it failed.
     // Called without the settings lock; takes it where it needs it.
@@ -203,7 +205,7 @@ class ScanPlugin {
     void HandleConsoleMessage(ConnectionId connection, MessageStream& stream);
     // The values of the full-state message, with the user's three rights. Needs its caller to
     // hold the settings lock, for reading at least.
-    void WriteFullState(MessageStream& stream, UserHandle user) const;
+    FullState FullStateFor(UserHandle user) const;
     // Answers the connection whether the page was saved. Takes the settings write lock.
     void SaveBlockPage(ConnectionId connection, const std::u16string& name,
                        const std::u16string& html);
@@ -252,7 +254,7 @@ class ScanPlugin {
     void ApplyConsoleSettings(PluginSettings received);
     // The settings as the connection may see them: the proxy password only for a user who may
     // change settings. Needs its caller to hold the settings lock, for reading at least.
-    void WriteSettings(MessageStream& stream, bool withPassword) const;
+    PluginSettings SettingsShown(bool withPassword) const;
     // The settings message to every console. Needs its caller to hold the settings lock.
     void BroadcastSettings() const;
 

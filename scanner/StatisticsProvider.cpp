@@ -2,12 +2,12 @@
 // of counters, update state and detections that the console messages carry.
 #include <array>
 #include <span>
+#include <utility>
 
 #include "framework/host/CallingConvention.h"
 #include "framework/host/StatisticsRegistration.h"
 #include "platform/WideChar.h"
 #include "protocol/ComponentIdentity.h"
-#include "protocol/SystemTimeForm.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
@@ -16,14 +16,19 @@ namespace {
 constexpr char16_t kUpdateActionName[] = u"Update";
 constexpr char16_t kUpdateActionDescription[] = u"Check for updated signatures";
 
-// The counters of the statistics block, in-progress ones first.
-constexpr StatisticsCounter kBlockCounterOrder[] = {
-    StatisticsCounter::HttpInProgress, StatisticsCounter::SmtpInProgress,
-    StatisticsCounter::Pop3InProgress, StatisticsCounter::HttpScans,
-    StatisticsCounter::HttpInfected,   StatisticsCounter::SmtpScans,
-    StatisticsCounter::SmtpInfected,   StatisticsCounter::Pop3Scans,
-    StatisticsCounter::Pop3Infected,
+// Where each counter goes in the statistics block.
+constexpr std::pair<StatisticsCounter, ScanCounter> kBlockCounters[] = {
+    {StatisticsCounter::HttpScans, ScanCounter::HttpScans},
+    {StatisticsCounter::HttpInProgress, ScanCounter::HttpInProgress},
+    {StatisticsCounter::HttpInfected, ScanCounter::HttpInfected},
+    {StatisticsCounter::SmtpScans, ScanCounter::SmtpScans},
+    {StatisticsCounter::SmtpInProgress, ScanCounter::SmtpInProgress},
+    {StatisticsCounter::SmtpInfected, ScanCounter::SmtpInfected},
+    {StatisticsCounter::Pop3Scans, ScanCounter::Pop3Scans},
+    {StatisticsCounter::Pop3InProgress, ScanCounter::Pop3InProgress},
+    {StatisticsCounter::Pop3Infected, ScanCounter::Pop3Infected},
 };
+static_assert(std::size(kBlockCounters) == kScanCounterCount);
 
 // Host callbacks: none lets an exception through, none switches module state.
 void QND_HOSTCALL StatisticsCounterAddedCallback(const char16_t* name, uint32_t id) {
@@ -76,26 +81,21 @@ void ScanPlugin::RegisterStatisticsProvider() {
                                              {kUpdateActionName, kUpdateActionDescription});
 }
 
-void ScanPlugin::WriteStatisticsBlock(MessageStream& stream) const {
-    const auto writeCounter = [&](StatisticsCounter counter) {
-        const uint64_t value = counters_.Value(counter);
-        std::array<uint8_t, 8> bytes{};
-        for (size_t index = 0; index < bytes.size(); ++index) {
-            bytes[index] = static_cast<uint8_t>(value >> (8 * index));
-        }
-        stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    };
-    for (const StatisticsCounter counter : kBlockCounterOrder) {
-        writeCounter(counter);
+StatisticsBlock ScanPlugin::StatisticsNow() const {
+    StatisticsBlock block;
+    ScanActivity& activity = block.Activity;
+    for (const auto& [counter, place] : kBlockCounters) {
+        activity.Counters[static_cast<size_t>(place)] = counters_.Value(counter);
     }
-    stream.WriteByte(update_.Running ? 1 : 0);
-    stream.WriteUInt32(update_.LastAction);
-    stream.WriteUInt32(update_.FirstProgress);
-    stream.WriteUInt32(update_.SecondProgress);
-    stream.WriteWideString(update_.StatusText);
-    WriteSystemTime(stream, databases_.BasesDate);
-    detectionsByType_.Write(stream);
-    detectionsByLevel_.Write(stream);
+    activity.UpdateRunning = update_.Running;
+    activity.UpdaterAction = update_.LastAction;
+    activity.UpdatePercent = static_cast<int32_t>(update_.FirstProgress);
+    activity.UpdateProgressValue = static_cast<int32_t>(update_.SecondProgress);
+    activity.StatusText = update_.StatusText;
+    activity.ThreatsByType = detectionsByType_;
+    activity.ThreatsByLevel = detectionsByLevel_;
+    block.BasesDate = databases_.BasesDate;
+    return block;
 }
 
 }  // namespace qnd

@@ -4,8 +4,10 @@
 
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/LogFormat.h"
+#include "protocol/ConsoleMessage.h"
 #include "protocol/ScanTexts.h"
-#include "scanner/EngineBroadcasts.h"
+#include "protocol/UpdateEvent.h"
+#include "protocol/UpdaterEventType.h"
 #include "scanner/ScanPlugin.h"
 
 namespace qnd {
@@ -83,27 +85,20 @@ uint32_t HandleUpdaterJournal(ScanPlugin& plugin, uint32_t eventType,
         return AnswerPoll(plugin);
     }
     const char16_t* text = record.Text != nullptr ? record.Text : u"";
-    MessageStream stream = ConsoleMessage(kMessageUpdateEvent);
-    stream.WriteUInt32(eventType);
-    plugin.WriteStatisticsBlock(stream);
+    const UpdateEvent event{eventType, plugin.StatisticsNow(), record.Value, text};
     UpdateState& update = plugin.Update();
     const UpdateRunFlags& flags = plugin.RunFlags();
     switch (eventType) {
         case kUpdaterEventProgress:
-            stream.WriteUInt32(record.Value);
             update.FirstProgress = record.Value;
             break;
         case kUpdaterEventSecondProgress:
-            stream.WriteUInt32(record.Value);
             update.SecondProgress = record.Value;
             break;
         case kUpdaterEventAction:
-            stream.WriteUInt32(record.Value);
-            stream.WriteWideString(text);
             ApplyAction(plugin, record.Value, text);
             break;
         case kUpdaterEventUpdateResult:
-            stream.WriteUInt32(record.Value);
             plugin.Log(kLogTrace, u"EVENT_TYPE_UPDATE_RESULT %u\n", record.Value);
             if (!(flags.Stop && flags.Error)) {
                 update.StatusText = u"Finished signature updates";
@@ -114,14 +109,13 @@ uint32_t HandleUpdaterJournal(ScanPlugin& plugin, uint32_t eventType,
             }
             break;
         case kUpdaterEventRetranslationResult:
-            stream.WriteUInt32(record.Value);
             plugin.Log(kLogTrace, u"EVENT_TYPE_RETRANSLATION_RESULT %u\n", record.Value);
             update.StatusText = u"Finished signature updates";
             break;
         default:
             break;
     }
-    BroadcastToConsoles(stream);
+    BroadcastToConsoles(ConsoleMessage(kMessageUpdateEvent, event));
     return kGoOn;
 }
 

@@ -13,13 +13,8 @@ namespace qnd {
 // The download's answer when the bases were already current.
 inline constexpr ExportResult kUpdaterNothingToUpdate = 10;
 
-// Journal event types.
-inline constexpr uint32_t kUpdaterEventProgress = 0;        // value: percent done
-inline constexpr uint32_t kUpdaterEventSecondProgress = 1;  // value above 0 while files remain
-inline constexpr uint32_t kUpdaterEventPoll = 2;            // answer 1 to go on, 0 to stop
-inline constexpr uint32_t kUpdaterEventAction = 3;          // value: action code, text: file
-inline constexpr uint32_t kUpdaterEventUpdateResult = 4;
-inline constexpr uint32_t kUpdaterEventRetranslationResult = 5;
+// The journal's event types are those the consoles receive in the update-event message: they
+// are named once, in protocol/UpdaterEventType.h.
 
 // Action codes of kUpdaterEventAction; the codes 1 to 51 are errors.
 inline constexpr uint32_t kUpdaterActionFirstError = 1;

@@ -15,6 +15,7 @@
 #include "outside/engine/RecordedText.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/updater/StandInUpdater.h"
+#include "protocol/UpdaterEventType.h"
 
 #define QND_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -15,7 +15,7 @@ class Statistics : public ::testing::Test {
     std::vector<uint8_t> Block(const FreshPlugin& plugin) {
         MessageStream stream;
         const ReadLockGuard lock(const_cast<FreshPlugin&>(plugin).SettingsLock());
-        plugin.WriteStatisticsBlock(stream);
+        plugin.StatisticsNow().Write(stream);
         return ValuesOf(stream);
     }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "outside/updater/StandInUpdater.h"
+#include "protocol/UpdaterEventType.h"
 #include "tests/scanner/engine/StandInFixture.h"
 
 namespace qnd {
