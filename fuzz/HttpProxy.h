@@ -15,7 +15,7 @@ namespace qnd::fuzz {
 
 struct HttpProxy {
     explicit HttpProxy(const InstalledComponent::StorePreset& preset = {})
-        : component(preset, httpHost, schema, events) {}
+        : component(FilterTargetSetup({&httpHost, &schema, &events}, preset)) {}
 
     HttpFilterDriver& NewDriver() {
         driver.reset();

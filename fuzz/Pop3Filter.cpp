@@ -18,7 +18,7 @@ constexpr char kEnd[] = "\r\n.\r\n";
 
 struct Proxy {
     qnd::POP3FilterHostFake pop3Host;
-    qnd::fuzz::InstalledComponent component{pop3Host};
+    qnd::InstalledComponent component{qnd::fuzz::FilterTargetSetup({&pop3Host})};
 };
 
 qnd::Pop3SessionScript SessionFrom(qnd::fuzz::FuzzInput& input) {
