@@ -1,4 +1,5 @@
 // The updater binding, and the stand-in updater loaded and called through it.
+#include "outside/engine/StandInEngine.h"
 #include "scanner/engine/UpdaterLibrary.h"
 
 #include <dlfcn.h>
@@ -17,8 +18,8 @@
 namespace qnd {
 namespace {
 
-const std::string kBases = "QND-STANDIN-BASES\ncount 10\ndate 2024-01-01 00:00:00\n";
-const std::string kNewerBases = "QND-STANDIN-BASES\ncount 20\ndate 2024-02-01 00:00:00\n";
+const std::string kBases = StandInBasesText(10, "2024-01-01 00:00:00");
+const std::string kNewerBases = StandInBasesText(20, "2024-02-01 00:00:00");
 
 void ExpectNothingBound() {
     UpdaterSettings settings{};
@@ -143,23 +144,17 @@ class StandInUpdaterTest : public ::testing::Test {
         ASSERT_TRUE(UpdaterLibrary::Load(Wide(kUpdaterFolder)));
         WriteFile(Source(), kBases);
         QND_UPDATER_CONTROL(StandInUpdater_SetSourceFolder)(source_.Path().c_str());
-        tempFolder_ = Wide(bases_.Path()) + u"\\Temp";
-        databaseFolder_ = Wide(bases_.Path());
+        tempFolder_ = Wide(bases_.Path().string()) + u"\\Temp";
+        databaseFolder_ = Wide(bases_.Path().string());
         settings_.TempFolder = tempFolder_.c_str();
         settings_.DatabaseFolder = databaseFolder_.c_str();
     }
 
     void TearDown() override { UpdaterLibrary::Unload(); }
 
-    std::filesystem::path Source() const {
-        return std::filesystem::path(source_.Path()) / "StandInBases.txt";
-    }
-    std::filesystem::path Installed() const {
-        return std::filesystem::path(bases_.Path()) / "StandInBases.txt";
-    }
-    std::filesystem::path Downloaded() const {
-        return std::filesystem::path(bases_.Path()) / "Temp" / "StandInBases.txt";
-    }
+    std::filesystem::path Source() const { return source_.Path() / "StandInBases.txt"; }
+    std::filesystem::path Installed() const { return bases_.Path() / "StandInBases.txt"; }
+    std::filesystem::path Downloaded() const { return bases_.Path() / "Temp" / "StandInBases.txt"; }
 
     // One run as the plug-in makes it: initialise, log callback, download, uninitialise.
     ExportResult Run() {
@@ -178,8 +173,8 @@ class StandInUpdaterTest : public ::testing::Test {
     }
 
     Journal& journal_ = Journal::Instance();
-    TemporaryFolder source_;
-    TemporaryFolder bases_;
+    ScratchFolder source_;
+    ScratchFolder bases_;
     std::u16string tempFolder_;
     std::u16string databaseFolder_;
     UpdaterSettings settings_{};

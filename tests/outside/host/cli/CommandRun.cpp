@@ -1,4 +1,5 @@
 #include "tests/outside/host/cli/CommandRun.h"
+#include "tests/support/WaitUntil.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -127,14 +128,11 @@ CommandResult CommandRun::Finish() {
     if (process_ == -1) {
         return result;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     int status = 0;
     pid_t ended = 0;
-    while ((ended = waitpid(process_, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (ended == 0) {
+    const bool gone = WaitUntil([&] { return (ended = waitpid(process_, &status, WNOHANG)) != 0; },
+                                kTimeLimit, std::chrono::milliseconds(5));
+    if (!gone) {
         kill(process_, SIGKILL);
         waitpid(process_, &status, 0);
     }
