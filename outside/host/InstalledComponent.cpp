@@ -5,9 +5,8 @@
 namespace qnd {
 
 InstalledComponent::InstalledComponent(const Setup& setup)
-    : folder_("qnd-installed-"),
-      fakes_{&store,          &logging,     &scheduler, &statistics, &notification,
-             &communications, &permissions, &udb} {
+    : folder_("qnd-installed-"), fakes_{&store,        &logging,        &scheduler,   &statistics,
+                                        &notification, &communications, &permissions, &udb} {
     fakes_.insert(fakes_.end(), setup.filterHosts.begin(), setup.filterHosts.end());
     if (setup.preset) {
         setup.preset(store);
