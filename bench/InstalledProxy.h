@@ -28,13 +28,17 @@ class InstalledProxy {
   public:
     explicit InstalledProxy(const ProxySetup& setup)
         : component_({.sources = {QND_ENGINE_LIBRARY, QND_STANDIN_ENGINE, QND_STANDIN_UPDATER},
-                      .filterHosts = {&httpHost, &pop3Host, &schema, &events},
-                      .preset = [&setup](SettingsStoreFake& store) {
-                          store.PutDword(u"Quendal AV for Halvorn\\Scan Settings\\HTTP Settings",
-                                         u"Enabled", setup.httpScanning ? 1 : 0);
-                          store.PutDword(u"Quendal AV for Halvorn\\Scan Settings\\Mail Settings",
-                                         u"ScanPOP3Protocol", setup.pop3Scanning ? 1 : 0);
-                      }}) {
+                      .run = {.filterHosts = {&httpHost, &pop3Host, &schema, &events},
+                              .preset =
+                                  [&setup](SettingsStoreFake& store) {
+                                      store.PutDword(
+                                          u"Quendal AV for Halvorn\\Scan Settings\\HTTP Settings",
+                                          u"Enabled", setup.httpScanning ? 1 : 0);
+                                      store.PutDword(
+                                          u"Quendal AV for Halvorn\\Scan Settings\\Mail Settings",
+                                          u"ScanPOP3Protocol", setup.pop3Scanning ? 1 : 0);
+                                  },
+                              .faultHandler = {}}}) {
         SetEngineReads(setup.engineReads);
         driver = std::make_unique<HttpFilterDriver>(httpHost);
     }

@@ -14,7 +14,7 @@
 namespace qnd::fuzz {
 
 struct HttpProxy {
-    explicit HttpProxy(const InstalledComponent::StorePreset& preset = {})
+    explicit HttpProxy(const StorePreset& preset = {})
         : component(FilterTargetSetup({&httpHost, &schema, &events}, preset)) {}
 
     HttpFilterDriver& NewDriver() {

@@ -3,6 +3,7 @@
 // a long run keeps its memory flat.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,11 +12,12 @@
 
 namespace qnd::fuzz {
 
+using StorePreset = std::function<void(SettingsStoreFake& store)>;
+
 inline InstalledComponent::Setup FilterTargetSetup(std::vector<FakeInterface*> filterHosts,
-                                                   InstalledComponent::StorePreset preset = {}) {
+                                                   StorePreset preset = {}) {
     return {{QND_ENGINE_LIBRARY, QND_STANDIN_ENGINE, std::nullopt},
-            std::move(filterHosts),
-            std::move(preset)};
+            {std::move(filterHosts), std::move(preset), {}}};
 }
 
 }  // namespace qnd::fuzz

@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     download.WaitReceivedEnd(kEnd, std::chrono::milliseconds(200));
     download.Close();
     Check(download.WaitClosed(), "the session ends");
-    proxy.component.ClearRecords();
+    proxy.component.running.ClearRecords();
     return 0;
 }

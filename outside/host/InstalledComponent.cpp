@@ -1,37 +1,19 @@
 #include "outside/host/InstalledComponent.h"
 
-#include <stdexcept>
-
 namespace qnd {
+namespace {
+
+std::filesystem::path Installed(const InstalledFolder& folder, const InstallSources& sources) {
+    folder.Install(sources);
+    folder.WriteBases(1234);
+    return folder.Component();
+}
+
+}  // namespace
 
 InstalledComponent::InstalledComponent(const Setup& setup)
-    : folder_("qnd-installed-"), fakes_{&store,        &logging,        &scheduler,   &statistics,
-                                        &notification, &communications, &permissions, &udb} {
-    fakes_.insert(fakes_.end(), setup.filterHosts.begin(), setup.filterHosts.end());
-    if (setup.preset) {
-        setup.preset(store);
-    }
-    folder_.Install(setup.sources);
-    folder_.WriteBases(1234);
-    if (host.Load(folder_.Component().string()) != 0) {
-        throw std::runtime_error("the component did not load: " + folder_.Component().string());
-    }
-    for (FakeInterface* fake : fakes_) {
-        host.Offer(*fake);
-    }
-    host.Start();
-    statistics.AssignCounterIds(100);
-}
-
-InstalledComponent::~InstalledComponent() {
-    host.Stop();
-}
-
-void InstalledComponent::ClearRecords() {
-    host.Log().Clear();
-    for (FakeInterface* fake : fakes_) {
-        fake->ClearRecords();
-    }
+    : folder_("qnd-installed-"), running(Installed(folder_, setup.sources), setup.run) {
+    running.statistics.AssignCounterIds(100);
 }
 
 }  // namespace qnd
