@@ -191,10 +191,10 @@ uint32_t QND_HOSTCALL IgnoreEvent(uint32_t, EngineEventParameter, EngineEventPar
 
 TEST(EngineLibrary, AClosedGateRefusesNewCallsAndTheLibraryStaysWhileACallIsInside) {
     ScratchFolder bases;
-    WriteFile(bases.Path() / "StandInBases.txt", StandInBasesText(1));
+    WriteWholeFile(bases.Path() / "StandInBases.txt", StandInBasesText(1));
     ScratchFolder files;
     const std::filesystem::path slow = files.Path() / "slow.eml";
-    WriteFile(slow, "QND-STANDIN-DELAY:60000;");
+    WriteWholeFile(slow, "QND-STANDIN-DELAY:60000;");
     ASSERT_EQ(EngineLibrary::Load(Wide(kEngineFolder).c_str()), 1u);
     ASSERT_EQ(EngineLibrary::Initialize(0, Wide(bases.Path().string()).c_str(), 5, 1, 1, -1,
                                         IgnoreEvent, 0, 1),

@@ -128,7 +128,7 @@ class StandInEngineTest : public ::testing::Test {
     }
 
     void WriteBases(const std::string& text) {
-        WriteFile(database_.Path() / "StandInBases.txt", text);
+        WriteWholeFile(database_.Path() / "StandInBases.txt", text);
     }
 
     ExportResult Initialize(uint32_t threads = 2) {
@@ -146,7 +146,7 @@ class StandInEngineTest : public ::testing::Test {
 
     std::u16string WriteScannedFile(const std::string& name, const std::string& content) {
         const std::filesystem::path path = files_.Path() / name;
-        WriteFile(path, content);
+        WriteWholeFile(path, content);
         return Wide(path.string());
     }
 

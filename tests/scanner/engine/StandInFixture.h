@@ -22,16 +22,6 @@ inline std::u16string Wide(const std::string& text) {
     return Utf8ToWide(text);
 }
 
-inline void WriteFile(const std::filesystem::path& path, const std::string& content) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 inline bool IsLoaded(const std::string& path) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (library != nullptr) {

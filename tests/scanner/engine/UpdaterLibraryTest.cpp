@@ -142,7 +142,7 @@ class StandInUpdaterTest : public ::testing::Test {
     void SetUp() override {
         journal_.Clear();
         ASSERT_TRUE(UpdaterLibrary::Load(Wide(kUpdaterFolder)));
-        WriteFile(Source(), kBases);
+        WriteWholeFile(Source(), kBases);
         QND_UPDATER_CONTROL(StandInUpdater_SetSourceFolder)(source_.Path().c_str());
         tempFolder_ = Wide(bases_.Path().string()) + u"\\Temp";
         databaseFolder_ = Wide(bases_.Path().string());
@@ -182,8 +182,8 @@ class StandInUpdaterTest : public ::testing::Test {
 
 TEST_F(StandInUpdaterTest, CopiesTheSignatureFileAndReportsItOnItsOwnThread) {
     ASSERT_EQ(Run(), kExportSucceeded);
-    EXPECT_EQ(ReadFile(Installed()), kBases);
-    EXPECT_EQ(ReadFile(Downloaded()), kBases);
+    EXPECT_EQ(ReadWholeFile(Installed()), kBases);
+    EXPECT_EQ(ReadWholeFile(Downloaded()), kBases);
 
     StandInUpdaterInitCall call{};
     QND_UPDATER_CONTROL(StandInUpdater_GetLastInitialize)(&call);
@@ -220,10 +220,10 @@ TEST_F(StandInUpdaterTest, AnUnchangedSourceNeedsNoUpdateAndAChangedOneUpdatesTh
     EXPECT_TRUE(journal_.Has(kUpdaterEventUpdateResult, kUpdaterResultNothingToUpdate));
     EXPECT_FALSE(journal_.Has(kUpdaterEventAction, kUpdaterActionDownloading));
 
-    WriteFile(Source(), kNewerBases);
+    WriteWholeFile(Source(), kNewerBases);
     journal_.Clear();
     ASSERT_EQ(Run(), kExportSucceeded);
-    EXPECT_EQ(ReadFile(Installed()), kNewerBases);
+    EXPECT_EQ(ReadWholeFile(Installed()), kNewerBases);
     EXPECT_TRUE(journal_.Has(kUpdaterEventAction, kUpdaterActionFileUpdated));
 }
 
@@ -233,7 +233,7 @@ TEST_F(StandInUpdaterTest, EachScriptedFailureEndsTheRunWithItsCodeAndKeepsTheOl
         StandInUpdaterStep::Initialize, StandInUpdaterStep::SetLogCallback,
         StandInUpdaterStep::Download,   StandInUpdaterStep::CopyToTemp,
         StandInUpdaterStep::Install,    StandInUpdaterStep::Uninitialize};
-    WriteFile(Installed(), "old bases");
+    WriteWholeFile(Installed(), "old bases");
     for (StandInUpdaterStep step : steps) {
         const auto number = static_cast<uint32_t>(step);
         QND_UPDATER_CONTROL(StandInUpdater_FailStep)(step, kCode);
@@ -241,9 +241,9 @@ TEST_F(StandInUpdaterTest, EachScriptedFailureEndsTheRunWithItsCodeAndKeepsTheOl
         QND_UPDATER_CONTROL(StandInUpdater_FailStep)(step, kExportSucceeded);
         if (step != StandInUpdaterStep::SetLogCallback &&
             step != StandInUpdaterStep::Uninitialize) {
-            EXPECT_EQ(ReadFile(Installed()), "old bases") << number;
+            EXPECT_EQ(ReadWholeFile(Installed()), "old bases") << number;
         } else {
-            WriteFile(Installed(), "old bases");
+            WriteWholeFile(Installed(), "old bases");
         }
     }
     journal_.Clear();
@@ -269,7 +269,7 @@ TEST_F(StandInUpdaterTest, ABlockedDownloadWaitsUntilReleased) {
     EXPECT_FALSE(std::filesystem::exists(Installed()));
     QND_UPDATER_CONTROL(StandInUpdater_ReleaseDownload)();
     EXPECT_EQ(run.get(), kExportSucceeded);
-    EXPECT_EQ(ReadFile(Installed()), kBases);
+    EXPECT_EQ(ReadWholeFile(Installed()), kBases);
 }
 
 TEST_F(StandInUpdaterTest, AHeldDownloadPollsAndStopsWhenAPollAnswersStop) {

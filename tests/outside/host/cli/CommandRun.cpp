@@ -1,5 +1,4 @@
 #include "tests/outside/host/cli/CommandRun.h"
-#include "tests/support/WaitUntil.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,17 +10,15 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WaitUntil.h"
+
 extern char** environ;
 
 namespace qnd::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // This process's environment with TMPDIR replaced.
 std::vector<std::string> EnvironmentWith(const fs::path& temporaryFolder) {
@@ -139,8 +136,8 @@ CommandResult CommandRun::Finish() {
     result.ended = ended == process_;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    result.output = ReadFile(work_ / "output");
-    result.errors = ReadFile(work_ / "errors");
+    result.output = ReadWholeFile(work_ / "output");
+    result.errors = ReadWholeFile(work_ / "errors");
     return result;
 }
 
