@@ -1,13 +1,10 @@
 // Stop while connection threads start scans through the engine binding: no call reaches a library
 // that is being released, and every scan the engine accepted ends with its result first.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
-#include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "framework/host/HostInterfaces.h"
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/LoggingFake.h"

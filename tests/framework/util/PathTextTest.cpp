@@ -1,9 +1,7 @@
 #include "framework/util/PathText.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
