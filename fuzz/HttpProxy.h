@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "fuzz/InstalledComponent.h"
+#include "fuzz/FilterTargetSetup.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpFilterDriver.h"

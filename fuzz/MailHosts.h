@@ -3,7 +3,7 @@
 // and a folder for the message files.
 #pragma once
 
-#include "fuzz/InstalledComponent.h"
+#include "fuzz/FilterTargetSetup.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/SMTPFilterHostFake.h"
 #include "outside/host/SMTPQueueHostFake.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/util/TextConversion.h"
+#include "fuzz/FilterTargetSetup.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/InstalledComponent.h"
 #include "outside/host/POP3FilterHostFake.h"
 #include "outside/host/Pop3Download.h"
 
