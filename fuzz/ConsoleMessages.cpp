@@ -20,6 +20,7 @@
 #include "outside/host/LoggingFake.h"
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/SettingsStoreFake.h"
+#include "outside/host/TemporaryFolder.h"
 #include "outside/host/UdbFake.h"
 #include "protocol/ConsoleMessageCode.h"
 
@@ -115,7 +116,7 @@ struct LinkedComponent {
     }
 
     // First, so that it goes last.
-    qnd::fuzz::ScratchFolder folder;
+    qnd::TemporaryFolder folder{"qnd-fuzz-"};
     const fs::path root = folder.Path();
     qnd::FakeHost host;
     qnd::LoggingFake logging;

@@ -2,14 +2,12 @@
 // is built without sanitizers), and a reader that cuts the input into the pieces a target needs.
 #pragma once
 
-#include <stdlib.h>
+#include <algorithm>
 #include <cstddef>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,27 +19,6 @@ inline void Check(bool condition, const char* what) {
         std::abort();
     }
 }
-
-// A fresh folder below /tmp, removed with everything in it when the target's statics go.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string name = "/tmp/qnd-fuzz-XXXXXX";
-        Check(mkdtemp(name.data()) != nullptr, "a scratch folder");
-        path_ = name;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 class FuzzInput {
   public:

@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qnd::HttpFilterDriver& driver = proxy.NewDriver();
     const auto id = driver.Open(ExchangeFrom(input));
     Check(driver.WaitClosed(id), "the connection ends");
-    proxy.component.ClearRecords();
+    proxy.component.running.ClearRecords();
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "fuzz/InstalledComponent.h"
+#include "fuzz/FilterTargetSetup.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpFilterDriver.h"
@@ -14,8 +14,8 @@
 namespace qnd::fuzz {
 
 struct HttpProxy {
-    explicit HttpProxy(const InstalledComponent::StorePreset& preset = {})
-        : component(preset, httpHost, schema, events) {}
+    explicit HttpProxy(const StorePreset& preset = {})
+        : component(FilterTargetSetup({&httpHost, &schema, &events}, preset)) {}
 
     HttpFilterDriver& NewDriver() {
         driver.reset();

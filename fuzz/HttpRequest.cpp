@@ -113,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(progress || transcript.Count(Kind::kInterim) == 0,
           "progress reports go only to a client that asks for them");
-    proxy.component.ClearRecords();
+    proxy.component.running.ClearRecords();
     return 0;
 }

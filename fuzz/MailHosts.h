@@ -3,11 +3,12 @@
 // and a folder for the message files.
 #pragma once
 
-#include "fuzz/InstalledComponent.h"
+#include "fuzz/FilterTargetSetup.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/SMTPFilterHostFake.h"
 #include "outside/host/SMTPQueueHostFake.h"
 #include "outside/host/SchemaFake.h"
+#include "outside/host/TemporaryFolder.h"
 
 namespace qnd::fuzz {
 
@@ -16,8 +17,8 @@ struct MailHosts {
     SMTPQueueHostFake queueHost;
     SchemaFake schema;
     EventManagementFake events;
-    InstalledComponent component{smtpHost, queueHost, schema, events};
-    ScratchFolder messages;
+    InstalledComponent component{FilterTargetSetup({&smtpHost, &queueHost, &schema, &events})};
+    TemporaryFolder messages{"qnd-fuzz-"};
 };
 
 }  // namespace qnd::fuzz

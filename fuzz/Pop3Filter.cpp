@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/util/TextConversion.h"
+#include "fuzz/FilterTargetSetup.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/InstalledComponent.h"
 #include "outside/host/POP3FilterHostFake.h"
 #include "outside/host/Pop3Download.h"
 
@@ -18,7 +18,7 @@ constexpr char kEnd[] = "\r\n.\r\n";
 
 struct Proxy {
     qnd::POP3FilterHostFake pop3Host;
-    qnd::fuzz::InstalledComponent component{pop3Host};
+    qnd::InstalledComponent component{qnd::fuzz::FilterTargetSetup({&pop3Host})};
 };
 
 qnd::Pop3SessionScript SessionFrom(qnd::fuzz::FuzzInput& input) {
@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     download.WaitReceivedEnd(kEnd, std::chrono::milliseconds(200));
     download.Close();
     Check(download.WaitClosed(), "the session ends");
-    proxy.component.ClearRecords();
+    proxy.component.running.ClearRecords();
     return 0;
 }

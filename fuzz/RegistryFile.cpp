@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "outside/host/TemporaryFolder.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using qnd::fuzz::Check;
 
 std::string ScratchFile() {
-    static const qnd::fuzz::ScratchFolder folder;
+    static const qnd::TemporaryFolder folder("qnd-fuzz-");
     return (folder.Path() / "registry").string();
 }
 

@@ -74,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!allowed || body == qnd::EicarTestString(), "an allowed body reaches the client whole");
     Check(!blocked || body.find(qnd::EicarTestString()) == std::string::npos,
           "a blocked body never reaches the client");
-    proxy.component.ClearRecords();
+    proxy.component.running.ClearRecords();
     return 0;
 }

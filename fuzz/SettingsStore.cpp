@@ -12,6 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 #include "outside/host/SettingsStoreFake.h"
+#include "outside/host/TemporaryFolder.h"
 #include "scanner/ScanPlugin.h"
 
 namespace {
@@ -90,7 +91,7 @@ void Change(Store& store, qnd::fuzz::FuzzInput& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const qnd::fuzz::ScratchFolder keys;
+    static const qnd::TemporaryFolder keys("qnd-fuzz-");
     static const bool keyFile =
         (qnd::SetProtectionKeyFile((keys.Path() / "protection.key").string()), true);
     (void)keyFile;

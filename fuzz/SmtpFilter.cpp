@@ -92,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(proxy.session->WaitIdle(), "the session ends");
     Check(proxy.session->Answers().size() == messages, "every message is answered once");
     Check(GreetingsJoined(proxy) <= 1, "the filter's line joins the greeting at most once");
-    proxy.mail.component.ClearRecords();
+    proxy.mail.component.running.ClearRecords();
     return 0;
 }

@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(deleted == 0 || (present & 1 && !marked), "a marked or nameless message stays");
     std::error_code ignored;
     fs::remove(file, ignored);
-    queue.mail.component.ClearRecords();
+    queue.mail.component.running.ClearRecords();
     return 0;
 }

@@ -9,7 +9,7 @@ qnd_fuzz_target(MailHeader qnd_util)
 qnd_fuzz_target(Escaping qnd_util pugixml::pugixml)
 qnd_fuzz_target(StringFormat qnd_util)
 qnd_fuzz_target(TimeText qnd_util)
-qnd_fuzz_target(RegistryFile qnd_platform)
+qnd_fuzz_target(RegistryFile qnd_platform qnd_host_standin)
 qnd_fuzz_target(Markup qnd_markup pugixml::pugixml)
 qnd_fuzz_target(SettingsRecords qnd_protocol)
 

@@ -53,7 +53,7 @@ std::optional<EngineBasesInfo> ParseSignatureFile(std::string_view text) {
     const std::vector<std::string_view> lines = SplitLines(text);
     constexpr std::string_view kCount = "count ";
     constexpr std::string_view kDate = "date ";
-    if (lines.size() != 3 || lines[0] != "QND-STANDIN-BASES" || !lines[1].starts_with(kCount) ||
+    if (lines.size() != 3 || lines[0] != kStandInBasesHeading || !lines[1].starts_with(kCount) ||
         !lines[2].starts_with(kDate)) {
         return std::nullopt;
     }

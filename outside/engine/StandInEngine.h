@@ -34,6 +34,14 @@
 namespace qnd {
 
 inline constexpr std::string_view kStandInSignatureFileName = "StandInBases.txt";
+inline constexpr std::string_view kStandInBasesHeading = "QND-STANDIN-BASES";
+
+// A valid signature file's text.
+inline std::string StandInBasesText(uint32_t signatureCount,
+                                    std::string_view date = "2024-05-06 07:08:09") {
+    return std::string(kStandInBasesHeading) + "\ncount " + std::to_string(signatureCount) +
+           "\ndate " + std::string(date) + "\n";
+}
 
 // The result codes the stand-in reports by itself.
 inline constexpr int32_t kStandInResultClean = 0;

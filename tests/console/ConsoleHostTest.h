@@ -8,7 +8,7 @@
 
 #include "outside/host/FakeHost.h"
 #include "outside/host/HostCommunicationsFake.h"
-#include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/HostRecordBytes.h"
 
 namespace qnd::test {
 

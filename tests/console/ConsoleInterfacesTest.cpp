@@ -13,7 +13,7 @@
 #include "console/PermissionsGUI.h"
 #include "console/RemoteFile.h"
 #include "outside/host/OfferedInterfaceRecord.h"
-#include "tests/framework/host/RecordingEntries.h"
+#include "tests/support/RecordingEntries.h"
 
 namespace qnd::test {
 namespace {

@@ -31,6 +31,7 @@
 #include "tests/console/ConsoleHostTest.h"
 #include "tests/console/EngineMessages.h"
 #include "tests/console/HostThreadRules.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd::test {
 namespace {
@@ -42,14 +43,7 @@ constexpr size_t kWwwTab = 1;
 // Waits, bounded, until the condition holds; false when it never did.
 template <class Condition>
 bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kHostThreadTimeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
+    return WaitUntil(condition, kHostThreadTimeout, WaitClock::duration::zero());
 }
 
 class ConsoleThreadsTest : public ::testing::Test {
@@ -206,10 +200,7 @@ TEST_F(ConsoleThreadsTest, StopWhileThePanelPaintsEndsItOnTheWindowThread) {
             }
         });
     });
-    const auto deadline = std::chrono::steady_clock::now() + kHostThreadTimeout;
-    while (paints == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    Eventually([&] { return paints != 0; });
     stopping = true;
     EXPECT_TRUE(stop.Run([this] { EXPECT_EQ(host.Stop(), 0u); }));
     painter.join();

@@ -11,7 +11,7 @@
 #include "console/Help.h"
 #include "framework/host/CallingConvention.h"
 #include "outside/host/OfferedInterfaceRecord.h"
-#include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/HostRecordBytes.h"
 
 namespace qnd::test {
 

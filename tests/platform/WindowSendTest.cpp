@@ -8,6 +8,7 @@
 #include "platform/ManualResetEvent.h"
 #include "platform/Window.h"
 #include "platform/WindowSend.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd::test {
 namespace {
@@ -30,9 +31,9 @@ class AnsweringWindow : public Window {
 // time-out passes.
 template <class Condition>
 bool DispatchUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kTestTimeout;
+    const Deadline deadline(kTestTimeout);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (deadline.Passed()) {
             return false;
         }
         WaitForPostedMessages(milliseconds(5));
@@ -67,12 +68,11 @@ TEST(SendWindowMessage, AWindowDestroyedBeforeItAnswersGivesZero) {
         sending = true;
         answer = SendWindowMessage(handle, 5, 0, 0);
     });
-    const auto deadline = std::chrono::steady_clock::now() + kTestTimeout;
-    while (!sending && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    const Deadline deadline(kTestTimeout);
+    WaitUntil(
+        deadline, [&] { return sending.load(); }, WaitClock::duration::zero());
     // Destroying discards what waits for the window, the sent message included.
-    while (answer == -1 && std::chrono::steady_clock::now() < deadline) {
+    while (answer == -1 && !deadline.Passed()) {
         window.Destroy();
         std::this_thread::yield();
     }
@@ -156,8 +156,8 @@ TEST(DeliverSentMessages, TakesSentMessagesOnlyAndLeavesPostedOnesQueued) {
             ++sent;
         }
     });
-    const auto deadline = std::chrono::steady_clock::now() + kTestTimeout;
-    while (sent < 2 && std::chrono::steady_clock::now() < deadline) {
+    const Deadline deadline(kTestTimeout);
+    while (sent < 2 && !deadline.Passed()) {
         DeliverSentMessages();
         std::this_thread::yield();
     }

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowTimers.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd::test {
 namespace {
@@ -78,16 +79,14 @@ TEST(Window, ItBelongsToTheThreadThatCreatesItsHandleNotToTheOneThatBuiltIt) {
             deliveredThere += DispatchPostedMessages();
         }
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (handle == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    const Deadline deadline(std::chrono::seconds(10));
+    WaitUntil(
+        deadline, [&] { return handle != 0; }, WaitClock::duration::zero());
     ASSERT_NE(handle, 0u);
     ASSERT_TRUE(PostWindowMessage(handle, 9, 2, 0));
     EXPECT_EQ(DispatchPostedMessages(), 0u);  // not this thread's window
-    while (deliveredThere == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    WaitUntil(
+        deadline, [&] { return deliveredThere != 0; }, WaitClock::duration::zero());
     stop = true;
     owner.join();
     EXPECT_EQ(deliveredThere, 1u);

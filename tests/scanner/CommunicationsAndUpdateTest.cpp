@@ -4,7 +4,7 @@
 
 #include "outside/host/UpdateFake.h"
 #include "tests/scanner/EngineHostTest.h"
-#include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/HostRecordBytes.h"
 
 namespace qnd::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/UdbFake.h"
-#include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/HostRecordBytes.h"
 
 namespace qnd::test {
 

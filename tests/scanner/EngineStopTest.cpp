@@ -1,21 +1,21 @@
 // Stop while connection threads start scans through the engine binding: no call reaches a library
 // that is being released, and every scan the engine accepted ends with its result first.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
-#include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/util/TextConversion.h"
 #include "interfaces/engine/EngineInterface.h"
+#include "outside/host/InstalledFolder.h"
 #include "scanner/engine/EngineLibrary.h"
 #include "tests/scanner/FreshPlugin.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd::test {
 namespace {
@@ -36,31 +36,9 @@ uint32_t QND_HOSTCALL CountResult(uint32_t code, EngineEventParameter, EngineEve
     return 0;
 }
 
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class EngineStop : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qnd-engine-stop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        bases_ = pattern;
-        std::ofstream(bases_ / "StandInBases.txt")
-            << "QND-STANDIN-BASES\ncount 1\ndate 2024-05-06 07:08:09\n";
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(bases_, error);
-    }
+    void SetUp() override { WriteStandInBases(bases_, 1); }
 
     void StartEngine() {
         const std::u16string engineFolder =
@@ -71,7 +49,8 @@ class EngineStop : public ::testing::Test {
                   kExportSucceeded);
     }
 
-    fs::path bases_;
+    ScratchFolder folder_;
+    const fs::path bases_ = folder_.Path();
 };
 
 // What one connection thread started, and how the engine refused the others.

@@ -8,8 +8,8 @@
 #include "outside/host/FakeHost.h"
 #include "outside/host/LoadedComponent.h"
 #include "tests/scanner/EngineHostTest.h"
-#include "tests/scanner/HostRecordBytes.h"
 #include "tests/support/ExportedSymbols.h"
+#include "tests/support/HostRecordBytes.h"
 
 namespace qnd::test {
 namespace {

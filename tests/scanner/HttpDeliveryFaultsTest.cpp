@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/scanner/HttpProxyTest.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace qnd::test {
 namespace {
@@ -64,17 +65,12 @@ class DeliveryFaults : public HttpFilterTest,
   protected:
     void SetUp() override {
         HttpFilterTest::SetUp();
-        char pattern[] = "/tmp/qnd-spool-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        spool_ = pattern;
         setenv("TMPDIR", spool_.c_str(), 1);
     }
 
     void TearDown() override {
         HttpFilterTest::TearDown();
         unsetenv("TMPDIR");
-        std::error_code error;
-        fs::remove_all(spool_, error);
     }
 
     const FaultCase& Case() const { return std::get<0>(GetParam()); }
@@ -193,7 +189,8 @@ class DeliveryFaults : public HttpFilterTest,
         return false;
     }
 
-    fs::path spool_;
+    ScratchFolder spoolFolder_;
+    const fs::path spool_ = spoolFolder_.Path();
 };
 
 TEST_P(DeliveryFaults, TheClientGetsTheWholeBodyOrAnAbortAfterAPartWithoutAGap) {

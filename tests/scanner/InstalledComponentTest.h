@@ -6,21 +6,20 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/host/MessageStream.h"
 #include "framework/util/TextConversion.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/host/DataConsumerFake.h"
+#include "outside/host/InstalledFolder.h"
 #include "outside/host/LoggingFake.h"
 #include "outside/host/NotificationFake.h"
 #include "outside/host/SchedulerFake.h"
@@ -28,16 +27,13 @@
 #include "outside/updater/StandInUpdater.h"
 #include "tests/scanner/ConsoleLinkTest.h"
 #include "tests/scanner/EngineHostTest.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd::test {
 
 namespace fs = std::filesystem;
 
 inline constexpr ConnectionId kConsole = 7;
-
-inline std::string ValidBases(uint32_t count) {
-    return "QND-STANDIN-BASES\ncount " + std::to_string(count) + "\ndate 2024-05-06 07:08:09\n";
-}
 
 // Whether the library at the path is loaded in this process.
 inline bool IsLoaded(const std::filesystem::path& path) {
@@ -55,13 +51,7 @@ class InstalledComponentTest : public ConsoleLinkTest {
         bool bases = false;
     };
 
-    void SetUp() override {
-        char pattern[] = "/tmp/qnd-installed-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        setenv("QND_PROTECTION_KEY_FILE", (root_ / "protection.key").c_str(), 1);
-        WriteText(SourceFolder() / kStandInSignatureFileName, ValidBases(4321));
-    }
+    void SetUp() override { WriteStandInBases(SourceFolder(), 4321); }
 
     void TearDown() override {
         if (started_) {
@@ -70,21 +60,16 @@ class InstalledComponentTest : public ConsoleLinkTest {
         for (void* library : standIns_) {
             dlclose(library);
         }
-        std::error_code error;
-        fs::remove_all(root_, error);
     }
 
     // Lays the folder out, loads the component and connects the console; the stand-ins are
     // opened here too so that a test can script them before the start uses them.
     void Install(const Layout& layout) {
-        fs::create_directories(root_ / "Bin");
-        fs::copy_file(kEngineLibrary, ComponentPath());
-        fs::copy_file(QND_STANDIN_ENGINE, EnginePath());
-        if (layout.updater) {
-            fs::copy_file(QND_STANDIN_UPDATER, UpdaterPath());
-        }
+        folder_.Install(
+            {kEngineLibrary, QND_STANDIN_ENGINE,
+             layout.updater ? std::optional<fs::path>(QND_STANDIN_UPDATER) : std::nullopt});
         if (layout.bases) {
-            WriteText(BasesFolder() / kStandInSignatureFileName, ValidBases(1234));
+            folder_.WriteBases(1234);
         }
         OpenStandIn(EnginePath());
         if (layout.updater) {
@@ -177,18 +162,6 @@ class InstalledComponentTest : public ConsoleLinkTest {
     uint32_t ScansInFlight() {
         return Engine<decltype(&StandInEngine_ScansInFlight)>("StandInEngine_ScansInFlight")();
     }
-    // Polls until the condition holds; false after 20 seconds.
-    template <typename Condition>
-    static bool WaitUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
 
     bool Logged(uint32_t level, const std::u16string& message) const {
         for (const LoggingFake::Line& line : logging.Lines()) {
@@ -201,16 +174,18 @@ class InstalledComponentTest : public ConsoleLinkTest {
 
     size_t HostCalls(const std::string& entry) { return host.Log().Count(entry); }
 
-    fs::path ComponentPath() const { return root_ / "QndEng.so"; }
-    fs::path EnginePath() const { return root_ / "Bin" / "qnde8.so"; }
-    fs::path UpdaterPath() const { return root_ / "Bin" / "Marnikit.so"; }
-    fs::path BasesFolder() const { return root_ / "Bases"; }
-    fs::path SourceFolder() const { return root_ / "Source"; }
+    fs::path ComponentPath() const { return folder_.Component(); }
+    fs::path EnginePath() const { return folder_.Engine(); }
+    fs::path UpdaterPath() const { return folder_.Updater(); }
+    fs::path BasesFolder() const { return folder_.BasesFolder(); }
+    fs::path SourceFolder() const { return folder_.Root() / "Source"; }
     std::u16string Native(const fs::path& path) const { return path.u16string(); }
     // A message file in the "Mail" folder beside the component; its path.
     std::u16string MessageFile(const std::string& name, const std::string& content) const {
-        WriteText(root_ / "Mail" / name, content);
-        return Native(root_ / "Mail" / name);
+        const fs::path file = folder_.Root() / "Mail" / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+        return Native(file);
     }
 
     SettingsStoreFake store;
@@ -220,11 +195,6 @@ class InstalledComponentTest : public ConsoleLinkTest {
     NotificationFake notification;
 
   private:
-    static void WriteText(const fs::path& path, const std::string& text) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
     void OpenStandIn(const fs::path& path) {
         void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
@@ -238,7 +208,7 @@ class InstalledComponentTest : public ConsoleLinkTest {
         return function;
     }
 
-    fs::path root_;
+    InstalledFolder folder_{"qnd-installed-"};
     std::vector<void*> standIns_;
     bool started_ = false;
 };

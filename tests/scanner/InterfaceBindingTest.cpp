@@ -6,7 +6,7 @@
 #include "outside/host/NotificationFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 #include "tests/scanner/EngineHostTest.h"
-#include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/HostRecordBytes.h"
 
 namespace qnd::test {
 namespace {

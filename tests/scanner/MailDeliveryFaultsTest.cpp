@@ -28,6 +28,7 @@
 #include "outside/host/SchemaFake.h"
 #include "outside/host/SmtpConnection.h"
 #include "tests/scanner/InstalledComponentTest.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace qnd::test {
 namespace {
@@ -92,9 +93,6 @@ class MailFaultsTest : public InstalledComponentTest {
   protected:
     void SetUp() override {
         InstalledComponentTest::SetUp();
-        char pattern[] = "/tmp/qnd-mail-spool-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        spool_ = pattern;
         setenv("TMPDIR", spool_.c_str(), 1);
     }
 
@@ -112,8 +110,6 @@ class MailFaultsTest : public InstalledComponentTest {
         InstalledComponentTest::TearDown();
         unsetenv("TMPDIR");
         unsetenv("QND_FAULT_POINT");
-        std::error_code error;
-        fs::remove_all(spool_, error);
     }
 
     // One scan at a time, so that a slot not given back stops the next scan.
@@ -223,7 +219,8 @@ class MailFaultsTest : public InstalledComponentTest {
     EventManagementFake events;
 
   private:
-    fs::path spool_;
+    ScratchFolder spoolFolder_;
+    const fs::path spool_ = spoolFolder_.Path();
     std::vector<std::unique_ptr<Pop3Download>> downloads_;
     std::vector<std::unique_ptr<SmtpConnection>> sessions_;
     std::deque<int> queued_;

@@ -18,7 +18,7 @@
 #include "outside/host/SchedulerFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "tests/scanner/EngineHostTest.h"
-#include "tests/scanner/HostRecordBytes.h"
+#include "tests/support/HostRecordBytes.h"
 
 namespace qnd::test {
 namespace {

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "framework/host/HostInterfaces.h"
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/LoggingFake.h"
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/UdbFake.h"
 #include "tests/scanner/FreshPlugin.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd::test {
 namespace {
@@ -58,11 +56,7 @@ TEST_F(UpdateRequest, StartsOnlyForAUserWithTheUpdateRight) {
     EXPECT_FALSE(UpdateWasTried());
     FreshPlugin plugin;
     EXPECT_TRUE(plugin.RequestUpdate(ConsoleWithRights(3, {2})));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!UpdateWasTried() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(UpdateWasTried());
+    EXPECT_TRUE(WaitUntil([&] { return UpdateWasTried(); }));
     EXPECT_EQ(udb.UnreleasedHandles(), 0u);
 }
 

@@ -10,6 +10,18 @@
 
 namespace qnd {
 
+// Writes the file, with any folders on the way.
+inline void WriteWholeFile(const std::filesystem::path& path, const std::string& content) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class ScratchFolder {
   public:
     ScratchFolder() {
@@ -30,19 +42,12 @@ class ScratchFolder {
     // Writes a file below the folder, with any folders on the way, and returns its path.
     std::string Write(const std::string& name, const std::string& content) const {
         std::string path = *this / name;
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-        std::ofstream(path, std::ios::binary) << content;
+        WriteWholeFile(path, content);
         return path;
     }
 
   private:
     std::filesystem::path path_;
 };
-
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace qnd

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "outside/host/cli/InstalledFolder.h"
+#include "outside/host/InstalledFolder.h"
 
 namespace qnd {
 

@@ -8,18 +8,11 @@
 
 #include "framework/util/TextConversion.h"
 #include "outside/engine/StandInEngine.h"
-#include "outside/host/DataConsumerFake.h"
-#include "outside/host/FakeHost.h"
 #include "outside/host/HTTPFilterHostFake.h"
-#include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/HttpFilterDriver.h"
 #include "outside/host/LoggingFake.h"
-#include "outside/host/NotificationFake.h"
-#include "outside/host/PermissionsFake.h"
-#include "outside/host/SchedulerFake.h"
+#include "outside/host/RunningComponent.h"
 #include "outside/host/SchemaFake.h"
-#include "outside/host/SettingsStoreFake.h"
-#include "outside/host/UdbFake.h"
 
 namespace qnd {
 namespace {
@@ -120,30 +113,15 @@ void PrintLog(const LoggingFake& logging) {
 
 ProxyOutcome RunProxy(const InstalledFolder& folder, const ProxyRequest& request,
                       const std::function<bool()>& stop) {
-    FakeHost host;
-    host.SetFaultHandler(
-        [](const std::string& fault) { std::fprintf(stderr, "host fault: %s\n", fault.c_str()); });
-    SettingsStoreFake store;
-    LoggingFake logging;
-    SchedulerFake scheduler;
-    DataConsumerFake statistics;
-    NotificationFake notification;
-    HostCommunicationsFake communications;
-    PermissionsFake permissions;
-    UdbFake udb;
     SchemaFake schema;
     HTTPFilterHostFake http;
-    if (host.Load(folder.Component().string()) != 0) {
-        throw std::runtime_error("the component did not load: " + folder.Component().string());
-    }
-    for (FakeInterface* offered : std::initializer_list<FakeInterface*>{
-             &store, &logging, &scheduler, &statistics, &notification, &communications,
-             &permissions, &udb, &schema, &http}) {
-        host.Offer(*offered);
-    }
-    host.Start();
+    RunningComponent running(folder.Component(), {.filterHosts = {&schema, &http},
+                                                  .preset = {},
+                                                  .faultHandler = [](const std::string& fault) {
+                                                      std::fprintf(stderr, "host fault: %s\n",
+                                                                   fault.c_str());
+                                                  }});
     if (http.Filter() == nullptr) {
-        host.Stop();
         throw std::runtime_error("the component registered no HTTP filter");
     }
     ProxyOutcome outcome;
@@ -160,9 +138,9 @@ ProxyOutcome RunProxy(const InstalledFolder& folder, const ProxyRequest& request
         outcome = OutcomeOf(driver.Transcript(id), end == RunEnd::kClosed);
         outcome.stalled = end == RunEnd::kStalled;
     }
-    host.Stop();
+    running.Stop();
     if (request.verbose) {
-        PrintLog(logging);
+        PrintLog(running.logging);
     }
     return outcome;
 }

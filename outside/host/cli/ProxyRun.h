@@ -7,7 +7,7 @@
 #include <string>
 
 #include "outside/host/HttpTranscript.h"
-#include "outside/host/cli/InstalledFolder.h"
+#include "outside/host/InstalledFolder.h"
 
 namespace qnd {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "framework/util/TextConversion.h"
+#include "outside/host/InstalledFolder.h"
 #include "outside/host/cli/CommandOptions.h"
-#include "outside/host/cli/InstalledFolder.h"
 #include "outside/host/cli/Interruption.h"
 #include "outside/host/cli/ProxyRun.h"
 #include "outside/host/cli/StandardStreams.h"

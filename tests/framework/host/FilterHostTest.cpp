@@ -8,7 +8,7 @@
 #include "framework/host/SMTPFilterHost.h"
 #include "framework/host/SMTPQueueHost.h"
 #include "outside/host/OfferedInterfaceRecord.h"
-#include "tests/framework/host/RecordingEntries.h"
+#include "tests/support/RecordingEntries.h"
 
 namespace qnd {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "outside/host/OfferedInterfaceRecord.h"
-#include "tests/framework/host/RecordingEntries.h"
+#include "tests/support/RecordingEntries.h"
 
 namespace qnd {
 namespace {

@@ -1,9 +1,7 @@
 #include "framework/util/PathText.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "framework/util/TextConversion.h"
 #include "framework/util/TextFile.h"
 #include "framework/util/UrlParts.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace qnd {
 namespace {
@@ -179,21 +178,13 @@ TEST(UrlParts, QueriesAndPaths) {
 
 class TextFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qnd-textfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::remove((folder_ + "/page.html").c_str());
-        rmdir(folder_.c_str());
-    }
     std::u16string WideFolder() const {
         std::u16string wide = Utf8ToWide(folder_);
         std::replace(wide.begin(), wide.end(), u'/', u'\\');
         return wide;
     }
-    std::string folder_;
+    ScratchFolder scratch_;
+    const std::string folder_ = scratch_.Path().string();
 };
 
 TEST_F(TextFileTest, ReadsTheWholeFileAsBytes) {

@@ -11,6 +11,7 @@
 
 #include "framework/util/ProtectionKey.h"
 #include "framework/util/TextConversion.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace qnd {
 namespace {
@@ -20,16 +21,8 @@ using Bytes = std::vector<uint8_t>;
 
 class ProtectedDataTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qnd-protect-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        UseKeyIn("keys");
-    }
-    void TearDown() override {
-        SetProtectionKeyFile("");
-        fs::remove_all(root_);
-    }
+    void SetUp() override { UseKeyIn("keys"); }
+    void TearDown() override { SetProtectionKeyFile(""); }
 
     void UseKeyIn(const std::string& folder) {
         folder_ = root_ / folder;
@@ -49,7 +42,9 @@ class ProtectedDataTest : public ::testing::Test {
         return status.st_mode & 0777;
     }
 
-    fs::path root_, folder_, keyFile_;
+    ScratchFolder scratch_;
+    const fs::path root_ = scratch_.Path();
+    fs::path folder_, keyFile_;
 };
 
 TEST_F(ProtectedDataTest, NonAsciiTextRoundTripsAndNeverShowsInTheClear) {

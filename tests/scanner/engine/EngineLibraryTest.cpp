@@ -15,6 +15,7 @@
 #include "interfaces/engine/EngineInterface.h"
 #include "outside/engine/StandInEngine.h"
 #include "tests/scanner/engine/StandInFixture.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd {
 namespace {
@@ -146,9 +147,9 @@ std::string FolderOfLength(const std::string& base, size_t length) {
 }
 
 TEST(EngineLibrary, TheWholePathMustFitTwoHundredAndSixtyCharacters) {
-    TemporaryFolder temporary;
-    const std::string fits = FolderOfLength(temporary.Path() + "/a", 250);  // + "/qnde8.so" = 259
-    const std::string tooLong = FolderOfLength(temporary.Path() + "/b", 251);
+    ScratchFolder temporary;
+    const std::string fits = FolderOfLength(temporary / "a", 250);  // + "/qnde8.so" = 259
+    const std::string tooLong = FolderOfLength(temporary / "b", 251);
     ASSERT_EQ(EngineLibrary::Load(Wide(fits).c_str()), 1u);
     EXPECT_EQ(EngineLibrary::Unload(), 1u);
     errno = 0;
@@ -170,11 +171,11 @@ TEST(EngineLibrary, WithoutAFolderLoadsFromTheExecutablesFolder) {
 }
 
 TEST(EngineLibrary, TheAnsiFormConvertsTheFolderFromTheAnsiCodePage) {
-    TemporaryFolder temporary;
-    const std::string folder = temporary.Path() + "/caf\xC3\xA9";  // "café" in UTF-8
+    ScratchFolder temporary;
+    const std::string folder = temporary / "caf\xC3\xA9";  // "café" in UTF-8
     std::filesystem::create_directories(folder);
     std::filesystem::create_symlink(kEngineFolder + "/qnde8.so", folder + "/qnde8.so");
-    const std::string ansiFolder = temporary.Path() + "/caf\xE9";
+    const std::string ansiFolder = temporary / "caf\xE9";
     ASSERT_EQ(EngineLibrary::LoadA(ansiFolder.c_str()), 1u);
     ExpectAllSlotsBound();
     EXPECT_EQ(EngineLibrary::Unload(), 1u);
@@ -188,14 +189,13 @@ uint32_t QND_HOSTCALL IgnoreEvent(uint32_t, EngineEventParameter, EngineEventPar
 }
 
 TEST(EngineLibrary, AClosedGateRefusesNewCallsAndTheLibraryStaysWhileACallIsInside) {
-    TemporaryFolder bases;
-    WriteFile(std::filesystem::path(bases.Path()) / "StandInBases.txt",
-              "QND-STANDIN-BASES\ncount 1\ndate 2024-05-06 07:08:09\n");
-    TemporaryFolder files;
-    const std::filesystem::path slow = std::filesystem::path(files.Path()) / "slow.eml";
-    WriteFile(slow, "QND-STANDIN-DELAY:60000;");
+    ScratchFolder bases;
+    WriteWholeFile(bases.Path() / "StandInBases.txt", StandInBasesText(1));
+    ScratchFolder files;
+    const std::filesystem::path slow = files.Path() / "slow.eml";
+    WriteWholeFile(slow, "QND-STANDIN-DELAY:60000;");
     ASSERT_EQ(EngineLibrary::Load(Wide(kEngineFolder).c_str()), 1u);
-    ASSERT_EQ(EngineLibrary::Initialize(Wide(bases.Path()).c_str(), 5, 1, 1, IgnoreEvent),
+    ASSERT_EQ(EngineLibrary::Initialize(Wide(bases.Path().string()).c_str(), 5, 1, 1, IgnoreEvent),
               kExportSucceeded);
     std::promise<void> entered;
     std::future<ExportResult> scan = std::async(std::launch::async, [&] {
@@ -207,10 +207,8 @@ TEST(EngineLibrary, AClosedGateRefusesNewCallsAndTheLibraryStaysWhileACallIsInsi
     ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     // The scan is inside once the engine has counted it.
     const auto scansInFlight = QND_ENGINE_CONTROL(StandInEngine_ScansInFlight);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (scansInFlight() == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    test::WaitUntil([&] { return scansInFlight() != 0; }, test::kWaitLimit,
+                    test::WaitClock::duration::zero());
     ASSERT_EQ(scansInFlight(), 1u);
     EngineLibrary::CloseCalls();
     uint32_t high = 0, low = 0;

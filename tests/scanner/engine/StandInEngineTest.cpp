@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kValidBases = "QND-STANDIN-BASES\ncount 1234\ndate 2024-05-06 07:08:09\n";
+const std::string kValidBases = StandInBasesText(1234);
 
 struct RecordedEvent {
     uint32_t Code;
@@ -128,11 +128,11 @@ class StandInEngineTest : public ::testing::Test {
     }
 
     void WriteBases(const std::string& text) {
-        WriteFile(std::filesystem::path(database_.Path()) / "StandInBases.txt", text);
+        WriteWholeFile(database_.Path() / "StandInBases.txt", text);
     }
 
     ExportResult Initialize(uint32_t threads = 2) {
-        return EngineLibrary::Initialize(Wide(database_.Path()).c_str(),
+        return EngineLibrary::Initialize(Wide(database_.Path().string()).c_str(),
                                          kEngineInitialize32Bit | kEngineInitializeHeuristic, 3,
                                          threads, &EventLog::Callback);
     }
@@ -145,14 +145,14 @@ class StandInEngineTest : public ::testing::Test {
     }
 
     std::u16string WriteScannedFile(const std::string& name, const std::string& content) {
-        const std::filesystem::path path = std::filesystem::path(files_.Path()) / name;
-        WriteFile(path, content);
+        const std::filesystem::path path = files_.Path() / name;
+        WriteWholeFile(path, content);
         return Wide(path.string());
     }
 
     EventLog& events_ = EventLog::Instance();
-    TemporaryFolder database_;
-    TemporaryFolder files_;
+    ScratchFolder database_;
+    ScratchFolder files_;
     std::deque<std::string> contents_;
 };
 
@@ -173,7 +173,7 @@ TEST_F(StandInEngineTest, InitialisationReadsTheBasesAndRecordsItsArguments) {
     StandInEngineInitCall call{};
     QND_ENGINE_CONTROL(StandInEngine_GetLastInit)(&call);
     EXPECT_EQ(call.Calls, 1u);
-    EXPECT_EQ(std::u16string(call.DatabaseFolder), Wide(database_.Path()));
+    EXPECT_EQ(std::u16string(call.DatabaseFolder), Wide(database_.Path().string()));
     EXPECT_EQ(call.Flags, 0x25u);
     EXPECT_EQ(call.EngineCount, 3u);
     EXPECT_EQ(call.ThreadCount, 2u);
@@ -201,7 +201,7 @@ TEST_F(StandInEngineTest, MissingOrMalformedBasesAreInvalidUntilRepaired) {
         WriteBases(text);
         EXPECT_EQ(Initialize(), kEngineInvalidBases) << text;
     }
-    std::filesystem::remove(std::filesystem::path(database_.Path()) / "StandInBases.txt");
+    std::filesystem::remove(database_.Path() / "StandInBases.txt");
     EXPECT_EQ(Initialize(), kEngineInvalidBases);
     WriteBases("QND-STANDIN-BASES\r\ncount 7\r\ndate 2023-12-31 23:59:59\r\n");
     ASSERT_EQ(Initialize(), kExportSucceeded);
@@ -317,7 +317,7 @@ TEST_F(StandInEngineTest, AMarkerOrAMissingFileFailsTheStart) {
     EXPECT_EQ(ScanMemory("QND-STANDIN-FAILSTART;", this, &scanId), kExportFailed);
     const std::u16string path = WriteScannedFile("fail.bin", "QND-STANDIN-FAILSTART;");
     EXPECT_EQ(EngineLibrary::ScanFile(path.c_str(), 0x63, this, &scanId, nullptr), kExportFailed);
-    const std::u16string missing = Wide(files_.Path() + "/missing.bin");
+    const std::u16string missing = Wide(files_ / "missing.bin");
     EXPECT_NE(EngineLibrary::ScanFile(missing.c_str(), 0x63, this, &scanId, nullptr),
               kExportSucceeded);
     int32_t result = 0;
@@ -337,7 +337,7 @@ TEST_F(StandInEngineTest, CleanWithoutReadingIgnoresMarkersAndMissingFilesUntilS
     ASSERT_EQ(Initialize(), kExportSucceeded);
     QND_ENGINE_CONTROL(StandInEngine_SetCleanWithoutReading)(true);
     const std::u16string infected = WriteScannedFile("eicar.bin", EicarTestString());
-    const std::u16string missing = Wide(files_.Path() + "/missing.bin");
+    const std::u16string missing = Wide(files_ / "missing.bin");
     uint32_t scanId = 0;
     int context = 0;
     EXPECT_EQ(EngineLibrary::ScanFile(infected.c_str(), 0x63, &context, &scanId, nullptr),
@@ -486,7 +486,7 @@ TEST_F(StandInEngineTest, ControlExportsEmitEventsAndReportChangedBases) {
     EXPECT_EQ(
         QND_ENGINE_CONTROL(StandInEngine_EmitEvent)(kEngineEventDisinfected, 0, 0, 0, 0, &context),
         0u);
-    WriteBases("QND-STANDIN-BASES\ncount 99\ndate 2025-01-02 03:04:05\n");
+    WriteBases(StandInBasesText(99, "2025-01-02 03:04:05"));
     EXPECT_EQ(QND_ENGINE_CONTROL(StandInEngine_ReloadBases)(), kExportSucceeded);
     const std::vector<RecordedEvent> events = events_.Events();
     ASSERT_EQ(events.size(), 2u);

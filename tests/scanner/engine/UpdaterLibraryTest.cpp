@@ -1,4 +1,5 @@
 // The updater binding, and the stand-in updater loaded and called through it.
+#include "outside/engine/StandInEngine.h"
 #include "scanner/engine/UpdaterLibrary.h"
 
 #include <dlfcn.h>
@@ -18,8 +19,8 @@
 namespace qnd {
 namespace {
 
-const std::string kBases = "QND-STANDIN-BASES\ncount 10\ndate 2024-01-01 00:00:00\n";
-const std::string kNewerBases = "QND-STANDIN-BASES\ncount 20\ndate 2024-02-01 00:00:00\n";
+const std::string kBases = StandInBasesText(10, "2024-01-01 00:00:00");
+const std::string kNewerBases = StandInBasesText(20, "2024-02-01 00:00:00");
 
 void ExpectNothingBound() {
     UpdaterSettings settings{};
@@ -142,25 +143,19 @@ class StandInUpdaterTest : public ::testing::Test {
     void SetUp() override {
         journal_.Clear();
         ASSERT_TRUE(UpdaterLibrary::Load(Wide(kUpdaterFolder)));
-        WriteFile(Source(), kBases);
+        WriteWholeFile(Source(), kBases);
         QND_UPDATER_CONTROL(StandInUpdater_SetSourceFolder)(source_.Path().c_str());
-        tempFolder_ = Wide(bases_.Path()) + u"\\Temp";
-        databaseFolder_ = Wide(bases_.Path());
+        tempFolder_ = Wide(bases_.Path().string()) + u"\\Temp";
+        databaseFolder_ = Wide(bases_.Path().string());
         settings_.TempFolder = tempFolder_.c_str();
         settings_.DatabaseFolder = databaseFolder_.c_str();
     }
 
     void TearDown() override { UpdaterLibrary::Unload(); }
 
-    std::filesystem::path Source() const {
-        return std::filesystem::path(source_.Path()) / "StandInBases.txt";
-    }
-    std::filesystem::path Installed() const {
-        return std::filesystem::path(bases_.Path()) / "StandInBases.txt";
-    }
-    std::filesystem::path Downloaded() const {
-        return std::filesystem::path(bases_.Path()) / "Temp" / "StandInBases.txt";
-    }
+    std::filesystem::path Source() const { return source_.Path() / "StandInBases.txt"; }
+    std::filesystem::path Installed() const { return bases_.Path() / "StandInBases.txt"; }
+    std::filesystem::path Downloaded() const { return bases_.Path() / "Temp" / "StandInBases.txt"; }
 
     // One run as the plug-in makes it: initialise, log callback, download, uninitialise.
     ExportResult Run() {
@@ -179,8 +174,8 @@ class StandInUpdaterTest : public ::testing::Test {
     }
 
     Journal& journal_ = Journal::Instance();
-    TemporaryFolder source_;
-    TemporaryFolder bases_;
+    ScratchFolder source_;
+    ScratchFolder bases_;
     std::u16string tempFolder_;
     std::u16string databaseFolder_;
     UpdaterSettings settings_{};
@@ -188,8 +183,8 @@ class StandInUpdaterTest : public ::testing::Test {
 
 TEST_F(StandInUpdaterTest, CopiesTheSignatureFileAndReportsItOnItsOwnThread) {
     ASSERT_EQ(Run(), kExportSucceeded);
-    EXPECT_EQ(ReadFile(Installed()), kBases);
-    EXPECT_EQ(ReadFile(Downloaded()), kBases);
+    EXPECT_EQ(ReadWholeFile(Installed()), kBases);
+    EXPECT_EQ(ReadWholeFile(Downloaded()), kBases);
 
     StandInUpdaterInitCall call{};
     QND_UPDATER_CONTROL(StandInUpdater_GetLastInitialize)(&call);
@@ -226,10 +221,10 @@ TEST_F(StandInUpdaterTest, AnUnchangedSourceNeedsNoUpdateAndAChangedOneUpdatesTh
     EXPECT_TRUE(journal_.Has(kUpdaterEventUpdateResult, kUpdaterResultNothingToUpdate));
     EXPECT_FALSE(journal_.Has(kUpdaterEventAction, kUpdaterActionDownloading));
 
-    WriteFile(Source(), kNewerBases);
+    WriteWholeFile(Source(), kNewerBases);
     journal_.Clear();
     ASSERT_EQ(Run(), kExportSucceeded);
-    EXPECT_EQ(ReadFile(Installed()), kNewerBases);
+    EXPECT_EQ(ReadWholeFile(Installed()), kNewerBases);
     EXPECT_TRUE(journal_.Has(kUpdaterEventAction, kUpdaterActionFileUpdated));
 }
 
@@ -239,7 +234,7 @@ TEST_F(StandInUpdaterTest, EachScriptedFailureEndsTheRunWithItsCodeAndKeepsTheOl
         StandInUpdaterStep::Initialize, StandInUpdaterStep::SetLogCallback,
         StandInUpdaterStep::Download,   StandInUpdaterStep::CopyToTemp,
         StandInUpdaterStep::Install,    StandInUpdaterStep::Uninitialize};
-    WriteFile(Installed(), "old bases");
+    WriteWholeFile(Installed(), "old bases");
     for (StandInUpdaterStep step : steps) {
         const auto number = static_cast<uint32_t>(step);
         QND_UPDATER_CONTROL(StandInUpdater_FailStep)(step, kCode);
@@ -247,9 +242,9 @@ TEST_F(StandInUpdaterTest, EachScriptedFailureEndsTheRunWithItsCodeAndKeepsTheOl
         QND_UPDATER_CONTROL(StandInUpdater_FailStep)(step, kExportSucceeded);
         if (step != StandInUpdaterStep::SetLogCallback &&
             step != StandInUpdaterStep::Uninitialize) {
-            EXPECT_EQ(ReadFile(Installed()), "old bases") << number;
+            EXPECT_EQ(ReadWholeFile(Installed()), "old bases") << number;
         } else {
-            WriteFile(Installed(), "old bases");
+            WriteWholeFile(Installed(), "old bases");
         }
     }
     journal_.Clear();
@@ -275,7 +270,7 @@ TEST_F(StandInUpdaterTest, ABlockedDownloadWaitsUntilReleased) {
     EXPECT_FALSE(std::filesystem::exists(Installed()));
     QND_UPDATER_CONTROL(StandInUpdater_ReleaseDownload)();
     EXPECT_EQ(run.get(), kExportSucceeded);
-    EXPECT_EQ(ReadFile(Installed()), kBases);
+    EXPECT_EQ(ReadWholeFile(Installed()), kBases);
 }
 
 TEST_F(StandInUpdaterTest, AHeldDownloadPollsAndStopsWhenAPollAnswersStop) {

@@ -13,6 +13,7 @@
 #include "outside/engine/StandInEngine.h"
 #include "tests/outside/host/cli/CommandRun.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace qnd::test {
 namespace {
@@ -191,11 +192,7 @@ TEST_P(Interrupted, TheCommandEndsByTheSignalAfterRemovingWhatItMade) {
         }
         return false;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!spooled() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(spooled());
+    ASSERT_TRUE(WaitUntil(spooled, std::chrono::seconds(30)));
     ASSERT_EQ(kill(run.Process(), GetParam().signal), 0);
     const CommandResult result = run.Finish();
     ASSERT_TRUE(result.ended);

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/WaitUntil.h"
 
 extern char** environ;
 
@@ -16,11 +18,6 @@ namespace qnd::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // This process's environment with TMPDIR replaced.
 std::vector<std::string> EnvironmentWith(const fs::path& temporaryFolder) {
@@ -127,22 +124,19 @@ CommandResult CommandRun::Finish() {
     if (process_ == -1) {
         return result;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     int status = 0;
     pid_t ended = 0;
-    while ((ended = waitpid(process_, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (ended == 0) {
+    const bool gone = WaitUntil([&] { return (ended = waitpid(process_, &status, WNOHANG)) != 0; },
+                                kTimeLimit, std::chrono::milliseconds(5));
+    if (!gone) {
         kill(process_, SIGKILL);
         waitpid(process_, &status, 0);
     }
     result.ended = ended == process_;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    result.output = ReadFile(work_ / "output");
-    result.errors = ReadFile(work_ / "errors");
+    result.output = ReadWholeFile(work_ / "output");
+    result.errors = ReadWholeFile(work_ / "errors");
     return result;
 }
 

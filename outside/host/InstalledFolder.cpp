@@ -1,4 +1,4 @@
-#include "outside/host/cli/InstalledFolder.h"
+#include "outside/host/InstalledFolder.h"
 
 #include <stdlib.h>
 
@@ -32,21 +32,33 @@ void Install(const char* what, const fs::path& source, const fs::path& target) {
 
 }  // namespace
 
-InstalledFolder::InstalledFolder(const InstallSources& sources) : folder_("qnd-host-") {
-    fs::create_directories(Root() / "Bin");
-    fs::create_directories(Root() / "Bases");
-    Install("the component", sources.component, Component());
-    Install("the engine", sources.engine, Engine());
-    Install("the updater", sources.updater, Updater());
-    const fs::path bases = Root() / "Bases" / kStandInSignatureFileName;
+void WriteStandInBases(const fs::path& folder, uint32_t signatureCount) {
+    fs::create_directories(folder);
+    const fs::path bases = folder / kStandInSignatureFileName;
     std::ofstream out(bases, std::ios::binary);
-    out << "QND-STANDIN-BASES\ncount 1000\ndate 2024-05-06 07:08:09\n";
+    out << StandInBasesText(signatureCount);
     out.close();
     if (!out) {
         throw std::runtime_error("cannot write the signature bases in " + bases.string());
     }
-    // The protected settings' key stays inside the folder.
+}
+
+InstalledFolder::InstalledFolder(const InstallSources& sources) : InstalledFolder("qnd-host-") {
+    Install(sources);
+    WriteBases(1000);
+}
+
+InstalledFolder::InstalledFolder(std::string_view prefix) : folder_(prefix) {
     setenv("QND_PROTECTION_KEY_FILE", (Root() / "protection.key").c_str(), 1);
+}
+
+void InstalledFolder::Install(const InstallSources& sources) const {
+    fs::create_directories(Root() / "Bin");
+    qnd::Install("the component", sources.component, Component());
+    qnd::Install("the engine", sources.engine, Engine());
+    if (sources.updater) {
+        qnd::Install("the updater", *sources.updater, Updater());
+    }
 }
 
 }  // namespace qnd

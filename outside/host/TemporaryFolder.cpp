@@ -1,4 +1,4 @@
-#include "outside/host/cli/TemporaryFolder.h"
+#include "outside/host/TemporaryFolder.h"
 
 #include <stdlib.h>
 
