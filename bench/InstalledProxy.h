@@ -2,14 +2,13 @@
 // POP3 proxies, set up as the filter tests set it up; for one benchmark run.
 #pragma once
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 
 #include "outside/engine/StandInEngine.h"
 #include "outside/host/ConsolePeer.h"
+#include "outside/host/EngineControl.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpFilterDriver.h"
@@ -59,21 +58,8 @@ class InstalledProxy {
   private:
     // Through the engine library the component loaded; before any transfer starts a scan.
     void SetEngineReads(bool reads) const {
-        void* engine = dlopen(component_.Folder().Engine().c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (engine == nullptr) {
-            throw std::runtime_error("the stand-in engine is not loaded");
-        }
-        auto setCleanWithoutReading =
-            reinterpret_cast<decltype(&StandInEngine_SetCleanWithoutReading)>(
-                dlsym(engine, "StandInEngine_SetCleanWithoutReading"));
-        if (setCleanWithoutReading != nullptr) {
-            setCleanWithoutReading(!reads);
-        }
-        dlclose(engine);  // drops only the reference taken here
-        if (setCleanWithoutReading == nullptr) {
-            throw std::runtime_error(
-                "the stand-in engine has no StandInEngine_SetCleanWithoutReading");
-        }
+        CallEngineControl<decltype(&StandInEngine_SetCleanWithoutReading)>(
+            component_.Folder().Engine(), "StandInEngine_SetCleanWithoutReading", !reads);
     }
 
     // As a host has one, so that what the component tells its consoles is in the figures.

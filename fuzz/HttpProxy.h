@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "fuzz/FilterTargetSetup.h"
+#include "fuzz/FilterTargetComponent.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpFilterDriver.h"
@@ -15,7 +15,7 @@ namespace qnd::fuzz {
 
 struct HttpProxy {
     explicit HttpProxy(const StorePreset& preset = {})
-        : component(FilterTargetSetup({&httpHost, &schema, &events}, preset)) {}
+        : component({&httpHost, &schema, &events}, preset) {}
 
     HttpFilterDriver& NewDriver() {
         driver.reset();
@@ -25,7 +25,7 @@ struct HttpProxy {
     HTTPFilterHostFake httpHost;
     SchemaFake schema;
     EventManagementFake events;
-    InstalledComponent component;
+    FilterTargetComponent component;
     std::optional<HttpFilterDriver> driver;
 };
 

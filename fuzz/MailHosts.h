@@ -3,7 +3,7 @@
 // and a folder for the message files.
 #pragma once
 
-#include "fuzz/FilterTargetSetup.h"
+#include "fuzz/FilterTargetComponent.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/SMTPFilterHostFake.h"
 #include "outside/host/SMTPQueueHostFake.h"
@@ -17,7 +17,7 @@ struct MailHosts {
     SMTPQueueHostFake queueHost;
     SchemaFake schema;
     EventManagementFake events;
-    InstalledComponent component{FilterTargetSetup({&smtpHost, &queueHost, &schema, &events})};
+    FilterTargetComponent component{{&smtpHost, &queueHost, &schema, &events}};
     TemporaryFolder messages{"qnd-fuzz-"};
 };
 

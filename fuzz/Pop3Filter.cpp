@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/util/TextConversion.h"
-#include "fuzz/FilterTargetSetup.h"
+#include "fuzz/FilterTargetComponent.h"
 #include "fuzz/FuzzSupport.h"
 #include "outside/host/POP3FilterHostFake.h"
 #include "outside/host/Pop3Download.h"
@@ -18,7 +18,7 @@ constexpr char kEnd[] = "\r\n.\r\n";
 
 struct Proxy {
     qnd::POP3FilterHostFake pop3Host;
-    qnd::InstalledComponent component{qnd::fuzz::FilterTargetSetup({&pop3Host})};
+    qnd::fuzz::FilterTargetComponent component{{&pop3Host}};
 };
 
 qnd::Pop3SessionScript SessionFrom(qnd::fuzz::FuzzInput& input) {

@@ -194,6 +194,10 @@ QND_EXPORT void StandInEngine_SetCleanWithoutReading(bool on) {
     cleanWithoutReading = on;
 }
 
+QND_EXPORT void StandInEngine_LimitDelays(uint32_t milliseconds) {
+    Engine().LimitDelays(std::chrono::milliseconds(milliseconds));
+}
+
 QND_EXPORT void StandInEngine_ClearInitResult() {
     Engine().ForceInitResult(std::nullopt);
 }

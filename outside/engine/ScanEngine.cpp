@@ -210,6 +210,10 @@ void ScanEngine::ForceInitResult(std::optional<ExportResult> result) {
     forcedInitResult_ = result;
 }
 
+void ScanEngine::LimitDelays(std::chrono::milliseconds limit) {
+    delayLimit_ = limit;
+}
+
 ExportResult ScanEngine::ReloadBases() {
     std::unique_lock lock(mutex_);
     if (!ready_ || stopping_) {
@@ -284,7 +288,7 @@ void ScanEngine::WorkerLoop() {
 
 int32_t ScanEngine::RunScan(Scan& scan) {
     const ContentVerdict verdict = VerdictOf(scan.Request);
-    if (!WaitUnlessCancelled(scan, verdict.Delay)) {
+    if (!WaitUnlessCancelled(scan, std::min(verdict.Delay, delayLimit_.load()))) {
         return kStandInResultCanceled;
     }
     const std::u16string& objectName = scan.Request.ObjectName;

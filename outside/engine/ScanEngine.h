@@ -47,6 +47,8 @@ class ScanEngine {
     ExportResult GetVersion(uint32_t* high, uint32_t* low);
     void SetVersion(ExportResult result, uint32_t high, uint32_t low);
     void ForceInitResult(std::optional<ExportResult> result);
+    // No content's delay marker makes a scan wait longer than this.
+    void LimitDelays(std::chrono::milliseconds limit);
     ExportResult ReloadBases();
     uint32_t Emit(uint32_t code, const EngineEventParameter (&parameters)[6], void* context);
     // Lets the workers send the events held back after synchronous scans.
@@ -99,6 +101,7 @@ class ScanEngine {
     // Raised under mutex_; lowered by the workers without it.
     std::atomic<uint32_t> inFlight_ = 0;
     std::atomic<uint32_t> peakInFlight_ = 0;
+    std::atomic<std::chrono::milliseconds> delayLimit_ = std::chrono::milliseconds::max();
     uint32_t activeCalls_ = 0;  // synchronous scans and control events in progress
     StandInEngineInitCall lastInit_{};
     StandInEngineScanCall lastScan_{};

@@ -12,7 +12,8 @@
 //     the EICAR test string          a threat (type 1, level 1, "EICAR-Test-File"); Infected
 //     QND-STANDIN-THREAT:<t>:<l>;    a threat of type t and level l ("StandIn-Threat"); Infected
 //     QND-STANDIN-RESULT:<code>;     the scan's result code (decimal, may be negative)
-//     QND-STANDIN-DELAY:<ms>;        the scan takes this long (a cancel ends the wait)
+//     QND-STANDIN-DELAY:<ms>;        the scan takes this long (a cancel ends the wait), at most
+//                                    what StandInEngine_LimitDelays allows
 //     QND-STANDIN-FAILSTART;         the scan call answers kExportFailed and nothing runs
 //     QND-STANDIN-LATEEVENTS;        a synchronous file scan sends its events again after its
 //                                    call returned, from an engine thread and ending with a
@@ -95,6 +96,9 @@ void StandInEngine_ForceInitResult(qnd::ExportResult result);
 void StandInEngine_ClearInitResult();
 // Scans started while on answer Clean without reading the content (a missing file too).
 void StandInEngine_SetCleanWithoutReading(bool on);
+// No delay marker makes a scan take longer than this, so that outside content cannot hold a
+// scan for days.
+void StandInEngine_LimitDelays(uint32_t milliseconds);
 // What the version export answers and reports (default 0, 8.1 and 2.3).
 void StandInEngine_SetVersion(qnd::ExportResult result, uint32_t high, uint32_t low);
 // Calls the event callback of the initialised engine on this thread; kExportUnexpected when none.
