@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "framework/util/TextConversion.h"
@@ -170,9 +171,15 @@ SchemaFake::MemberAccess AccessField(const Value& object, const SchemaFake::Memb
             reinterpret_cast<TextObject*>(field)->Assign(
                 SchemaFake::Convert(*newValue, ValueType::kString).AsString());
         } else {
-            const auto number =
-                static_cast<int32_t>(SchemaFake::Convert(*newValue, ValueType::kDouble).AsDouble());
-            std::memcpy(field, &number, sizeof number);
+            const double number = SchemaFake::Convert(*newValue, ValueType::kDouble).AsDouble();
+            // A number the field cannot hold is refused, as a script host refuses a bad type.
+            if (!(number > std::numeric_limits<int32_t>::min() - 1.0 &&
+                  number < std::numeric_limits<int32_t>::max() + 1.0)) {
+                answer.error = u"The number does not fit the member";
+                return answer;
+            }
+            const auto whole = static_cast<int32_t>(number);
+            std::memcpy(field, &whole, sizeof whole);
         }
     } else if (member.memberType == ValueType::kRefText) {
         answer.result = Value::String(reinterpret_cast<const TextObject*>(field)->View());
