@@ -8,7 +8,7 @@
 
 #include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "scanner/BlockPage.h"
+#include "scanner/http/BlockPage.h"
 
 namespace {
 

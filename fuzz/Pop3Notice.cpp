@@ -8,7 +8,7 @@
 #include "framework/util/MailHeader.h"
 #include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "scanner/Pop3Notice.h"
+#include "scanner/mail/Pop3Notice.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "protocol/ConsoleMessageCode.h"
 #include "protocol/UpdaterEventType.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/UpdaterJournal.h"
+#include "scanner/update/UpdaterJournal.h"
 
 namespace {
 
