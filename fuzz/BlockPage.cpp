@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/TextConversion.h"
 #include "scanner/http/BlockPage.h"
 
 namespace {

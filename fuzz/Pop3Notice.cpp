@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "framework/util/MailHeader.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/TextConversion.h"
 #include "scanner/mail/Pop3Notice.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "framework/util/PlaceholderFill.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextReplace.h"
-#include "framework/util/XmlEscape.h"
+#include "platform/TextConversion.h"
+#include "platform/XmlEscape.h"
 #include "protocol/ScanTexts.h"
 #include "protocol/ThreatNames.h"
 

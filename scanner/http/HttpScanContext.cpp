@@ -13,7 +13,7 @@
 #include "framework/util/QuantityFormat.h"
 #include "framework/util/StringFormat.h"
 #include "framework/util/TextCase.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "platform/TickCount.h"
 #include "scanner/FaultPoint.h"
 #include "scanner/FilterCallbacks.h"

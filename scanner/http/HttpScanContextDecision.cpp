@@ -1,8 +1,8 @@
 // The decision on a scanned HTTP response and the release of its held body.
 #include "framework/host/FilterProperties.h"
 #include "framework/host/HTTPFilterHost.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextFile.h"
+#include "platform/TextConversion.h"
 #include "protocol/BlockPageName.h"
 #include "scanner/http/BlockPage.h"
 #include "scanner/http/HttpScanContext.h"

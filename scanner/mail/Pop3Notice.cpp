@@ -3,7 +3,7 @@
 #include <array>
 
 #include "framework/util/PlaceholderFill.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

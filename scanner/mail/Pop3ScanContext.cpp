@@ -10,7 +10,7 @@
 #include "framework/host/UserLookup.h"
 #include "framework/util/MailHeader.h"
 #include "framework/util/SystemTime.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "scanner/FaultPoint.h"
 #include "scanner/FilterCallbacks.h"
 #include "scanner/ScanPlugin.h"

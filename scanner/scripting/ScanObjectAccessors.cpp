@@ -6,7 +6,7 @@
 
 #include "framework/host/Logging.h"
 #include "framework/host/Schema.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/scripting/ScanObjectSessions.h"
 #include "scanner/scripting/ScriptClassCache.h"

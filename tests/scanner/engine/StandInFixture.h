@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

@@ -1,8 +1,8 @@
-#include "framework/util/XmlEscape.h"
+#include "platform/XmlEscape.h"
 
 #include <string_view>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

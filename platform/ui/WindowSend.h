@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

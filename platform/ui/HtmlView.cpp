@@ -1,6 +1,6 @@
-#include "platform/HtmlView.h"
+#include "platform/ui/HtmlView.h"
 
-#include "platform/WindowStyles.h"
+#include "platform/ui/WindowStyles.h"
 
 #include <algorithm>
 #include <array>

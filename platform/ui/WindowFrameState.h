@@ -6,10 +6,10 @@
 #include <array>
 #include <functional>
 
-#include "platform/Window.h"
-#include "platform/WindowGeometry.h"
-#include "platform/WindowScrollBars.h"
-#include "platform/WindowStyles.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowGeometry.h"
+#include "platform/ui/WindowScrollBars.h"
+#include "platform/ui/WindowStyles.h"
 
 namespace qnd {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Window.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowTimers.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowTimers.h"
 #include "tests/support/WaitUntil.h"
 
 namespace qnd::test {

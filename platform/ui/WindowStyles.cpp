@@ -1,6 +1,6 @@
-#include "platform/WindowStyles.h"
+#include "platform/ui/WindowStyles.h"
 
-#include "platform/WindowFrameState.h"
+#include "platform/ui/WindowFrameState.h"
 
 namespace qnd {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/WindowFocus.h"
-#include "platform/WindowGeometry.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowScrollBars.h"
-#include "platform/WindowStyles.h"
-#include "platform/WindowSystemMetrics.h"
+#include "platform/ui/WindowFocus.h"
+#include "platform/ui/WindowGeometry.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowScrollBars.h"
+#include "platform/ui/WindowStyles.h"
+#include "platform/ui/WindowSystemMetrics.h"
 
 namespace qnd::test {
 namespace {

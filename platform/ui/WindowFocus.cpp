@@ -1,7 +1,7 @@
-#include "platform/WindowFocus.h"
+#include "platform/ui/WindowFocus.h"
 
-#include "platform/WindowMessages.h"
-#include "platform/WindowSend.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowSend.h"
 
 namespace qnd {
 namespace {

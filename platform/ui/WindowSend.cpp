@@ -1,11 +1,11 @@
-#include "platform/WindowSend.h"
+#include "platform/ui/WindowSend.h"
 
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 
-#include "platform/WindowMessageQueue.h"
+#include "platform/ui/WindowMessageQueue.h"
 
 namespace qnd {
 namespace {

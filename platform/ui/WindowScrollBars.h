@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Window.h"
-#include "platform/WindowGeometry.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowGeometry.h"
 
 namespace qnd {
 

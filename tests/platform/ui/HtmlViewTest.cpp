@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HtmlView.h"
-#include "platform/WindowStyles.h"
+#include "platform/ui/HtmlView.h"
+#include "platform/ui/WindowStyles.h"
 
 namespace qnd::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/ComResult.h"
-#include "platform/WindowGeometry.h"
+#include "platform/ui/WindowGeometry.h"
 
 namespace qnd {
 

@@ -1,4 +1,4 @@
-#include "platform/WindowVisibility.h"
+#include "platform/ui/WindowVisibility.h"
 
 #include <mutex>
 #include <set>

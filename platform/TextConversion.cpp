@@ -1,4 +1,4 @@
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "platform/WindowScrollBars.h"
+#include "platform/ui/WindowScrollBars.h"
 
 #include <algorithm>
 
-#include "platform/WindowFrameState.h"
-#include "platform/WindowSystemMetrics.h"
+#include "platform/ui/WindowFrameState.h"
+#include "platform/ui/WindowSystemMetrics.h"
 
 namespace qnd {
 namespace {

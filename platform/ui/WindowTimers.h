@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

@@ -1,12 +1,12 @@
-#include "platform/WindowFrameState.h"
+#include "platform/ui/WindowFrameState.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 
-#include "platform/WindowMessages.h"
-#include "platform/WindowSend.h"
-#include "platform/WindowSystemMetrics.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowSend.h"
+#include "platform/ui/WindowSystemMetrics.h"
 
 namespace qnd {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/WindowMessageQueue.h"
+#include "platform/ui/WindowMessageQueue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The keyboard focus of the calling thread's windows: at most one window has it.
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

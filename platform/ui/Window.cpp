@@ -1,13 +1,13 @@
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
 
-#include "platform/WindowFrameState.h"
-#include "platform/WindowMessageQueue.h"
-#include "platform/WindowSend.h"
-#include "platform/WindowTimers.h"
+#include "platform/ui/WindowFrameState.h"
+#include "platform/ui/WindowMessageQueue.h"
+#include "platform/ui/WindowSend.h"
+#include "platform/ui/WindowTimers.h"
 
 namespace qnd {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/WindowGeometry.h"
+#include "platform/ui/WindowGeometry.h"
 
-#include "platform/WindowFrameState.h"
+#include "platform/ui/WindowFrameState.h"
 
 namespace qnd {
 namespace {

@@ -1,7 +1,7 @@
 // Whether a window is shown; a window starts hidden.
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

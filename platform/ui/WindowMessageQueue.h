@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

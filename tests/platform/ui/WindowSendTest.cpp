@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/ManualResetEvent.h"
-#include "platform/Window.h"
-#include "platform/WindowSend.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowSend.h"
 #include "tests/support/WaitUntil.h"
 
 namespace qnd::test {

@@ -1,4 +1,4 @@
-#include "platform/WindowSystemMetrics.h"
+#include "platform/ui/WindowSystemMetrics.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "platform/WindowTimers.h"
+#include "platform/ui/WindowTimers.h"
 
 #include <map>
 #include <mutex>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/TickCount.h"
-#include "platform/WindowMessageQueue.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessageQueue.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace qnd {
 namespace {
