@@ -1,4 +1,4 @@
-// Whole-file reads for the stand-ins.
+// Whole-file reads for the engine and updater stand-ins.
 #pragma once
 
 #include <filesystem>

@@ -12,7 +12,7 @@
 
 #include "outside/engine/StandInEngine.h"
 #include "scanner/engine/EngineLibrary.h"
-#include "tests/scanner/engine/StandInFixture.h"
+#include "tests/support/StandInFixture.h"
 
 namespace qnd {
 namespace {
