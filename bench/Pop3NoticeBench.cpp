@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/util/MailHeader.h"
-#include "scanner/Pop3Notice.h"
+#include "scanner/mail/Pop3Notice.h"
 
 namespace qnd {
 namespace {

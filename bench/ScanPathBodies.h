@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/util/TextConversion.h"
 #include "outside/host/HttpConnectionScript.h"
 #include "platform/File.h"
+#include "platform/TextConversion.h"
 #include "scanner/ScanContext.h"
 
 namespace qnd::bench {

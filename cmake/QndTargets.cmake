@@ -5,14 +5,15 @@ function(qnd_warnings target)
                            $<$<CXX_COMPILER_ID:Clang>:-Wno-unused-private-field>)
 endfunction()
 
-# A static library made of every .cpp in the calling folder, but those whose paths match the
-# regular expression given after EXCLUDE.
+# A static library made of every .cpp in the calling folder and in the subfolders named after
+# PARTS (the parts of one target).
 function(qnd_folder_library target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "")
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    if(arg_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX ${arg_EXCLUDE})
-    endif()
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PARTS")
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(part ${arg_PARTS})
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${part}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     qnd_warnings(${target})

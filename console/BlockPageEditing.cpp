@@ -4,7 +4,7 @@
 
 #include "console/NewBlockPageName.h"
 #include "console/ResourceMessageBox.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "platform/ui/UiMessages.h"
 #include "protocol/BlockPageName.h"
 

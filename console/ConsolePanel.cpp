@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WindowMessages.h"
-#include "platform/WindowSend.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowSend.h"
 
 namespace qnd {
 namespace {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

@@ -15,8 +15,8 @@
 #include "console/StatusPanelWnd.h"
 #include "framework/host/ModuleState.h"
 #include "platform/WideChar.h"
-#include "platform/WindowSend.h"
-#include "platform/WindowVisibility.h"
+#include "platform/ui/WindowSend.h"
+#include "platform/ui/WindowVisibility.h"
 
 namespace qnd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/WindowSend.h"
+#include "platform/ui/WindowSend.h"
 
 namespace qnd {
 namespace {

@@ -1,8 +1,8 @@
 #include "console/HtmlEditTabControl.h"
 
-#include "platform/WindowStyles.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiMessages.h"
+#include "platform/ui/WindowStyles.h"
 #include "protocol/ScanTexts.h"
 
 namespace qnd {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/HtmlView.h"
+#include "platform/ui/HtmlView.h"
 
 namespace qnd {
 

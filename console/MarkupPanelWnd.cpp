@@ -1,12 +1,12 @@
 #include "console/MarkupPanelWnd.h"
 
-#include "framework/util/TextConversion.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowScrollBars.h"
-#include "platform/WindowSend.h"
+#include "platform/TextConversion.h"
 #include "platform/markup/MarkupLayout.h"
 #include "platform/markup/MarkupParser.h"
 #include "platform/markup/MarkupSvg.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowScrollBars.h"
+#include "platform/ui/WindowSend.h"
 
 namespace qnd {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Window.h"
-#include "platform/WindowGeometry.h"
-#include "platform/WindowStyles.h"
 #include "platform/markup/MarkupContext.h"
 #include "platform/markup/MarkupElement.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowGeometry.h"
+#include "platform/ui/WindowStyles.h"
 
 namespace qnd {
 

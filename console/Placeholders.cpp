@@ -1,7 +1,7 @@
 #include "console/Placeholders.h"
 
-#include "framework/util/XmlEscape.h"
 #include "platform/WideChar.h"
+#include "platform/XmlEscape.h"
 
 namespace qnd {
 namespace {

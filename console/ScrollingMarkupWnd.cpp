@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/WindowFocus.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowScrollBars.h"
-#include "platform/WindowSend.h"
-#include "platform/WindowSystemMetrics.h"
 #include "platform/markup/MarkupLayout.h"
+#include "platform/ui/WindowFocus.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowScrollBars.h"
+#include "platform/ui/WindowSend.h"
+#include "platform/ui/WindowSystemMetrics.h"
 
 namespace qnd {
 namespace {

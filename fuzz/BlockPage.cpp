@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "scanner/BlockPage.h"
+#include "platform/TextConversion.h"
+#include "scanner/http/BlockPage.h"
 
 namespace {
 

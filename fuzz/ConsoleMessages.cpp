@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "framework/host/MessageStream.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "outside/host/ConsolePeer.h"
 #include "outside/host/FakeHost.h"
@@ -22,6 +21,7 @@
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/host/TemporaryFolder.h"
 #include "outside/host/UdbFake.h"
+#include "platform/TextConversion.h"
 #include "protocol/ConsoleMessageCode.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "console/ConsoleStateModel.h"
 #include "framework/host/MessageStream.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 #include "protocol/ConsoleMessageCode.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework/host/HostInterfaces.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "outside/host/LoggingFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
+#include "platform/TextConversion.h"
 #include "scanner/ScanJob.h"
 #include "scanner/ScanPlugin.h"
 

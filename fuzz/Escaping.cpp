@@ -7,10 +7,10 @@
 #include <string>
 
 #include "framework/util/HexText.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/UrlEscape.h"
-#include "framework/util/XmlEscape.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/TextConversion.h"
+#include "platform/XmlEscape.h"
 
 namespace {
 

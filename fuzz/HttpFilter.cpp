@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/HttpProxy.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "framework/host/FilterProperties.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/HttpProxy.h"
 #include "outside/engine/StandInEngine.h"
+#include "platform/TextConversion.h"
 #include "platform/WideChar.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/host/MessageStream.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

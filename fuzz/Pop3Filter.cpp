@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/util/TextConversion.h"
 #include "fuzz/FilterTargetComponent.h"
 #include "fuzz/FuzzSupport.h"
 #include "outside/host/POP3FilterHostFake.h"
 #include "outside/host/Pop3Download.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

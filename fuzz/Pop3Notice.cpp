@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "framework/util/MailHeader.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "scanner/Pop3Notice.h"
+#include "platform/TextConversion.h"
+#include "scanner/mail/Pop3Notice.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "framework/host/FilterProperties.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/HttpProxy.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/host/HttpConnection.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "framework/host/HostInterfaces.h"
 #include "framework/util/ProtectionKey.h"
 #include "framework/util/ReadWriteLock.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/host/TemporaryFolder.h"
+#include "platform/TextConversion.h"
 #include "scanner/ScanPlugin.h"
 
 namespace {

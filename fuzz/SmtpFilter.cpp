@@ -10,10 +10,10 @@
 #include <string>
 
 #include "framework/host/FilterProperties.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MailHosts.h"
 #include "outside/host/SmtpConnection.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

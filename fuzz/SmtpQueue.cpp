@@ -8,9 +8,9 @@
 #include <string>
 
 #include "framework/host/FilterProperties.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MailHosts.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

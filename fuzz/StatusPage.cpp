@@ -7,10 +7,10 @@
 #include "console/ConsoleStateModel.h"
 #include "console/StatusPanelPage.h"
 #include "framework/host/MessageStream.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/Window.h"
+#include "platform/TextConversion.h"
 #include "platform/markup/MarkupParser.h"
+#include "platform/ui/Window.h"
 #include "protocol/ConsoleMessageCode.h"
 
 namespace {

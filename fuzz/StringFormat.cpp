@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/HostInterfaces.h"
-#include "framework/util/TextConversion.h"
 #include "fuzz/FuzzSupport.h"
 #include "interfaces/engine/UpdaterInterface.h"
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
+#include "platform/TextConversion.h"
 #include "protocol/ConsoleMessageCode.h"
 #include "protocol/UpdaterEventType.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/UpdaterJournal.h"
+#include "scanner/update/UpdaterJournal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "platform/WideChar.h"
 
 namespace qnd {

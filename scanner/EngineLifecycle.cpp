@@ -8,11 +8,11 @@
 #include "framework/util/PathChecks.h"
 #include "framework/util/StringFormat.h"
 #include "platform/LocaleDateFormat.h"
-#include "scanner/EngineBroadcasts.h"
 #include "scanner/EngineEvents.h"
 #include "scanner/ScanPlugin.h"
 #include "scanner/engine/EngineLibrary.h"
 #include "scanner/engine/UpdaterLibrary.h"
+#include "scanner/link/EngineBroadcasts.h"
 
 namespace qnd {
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/host/HostInterfaces.h"
 #include "framework/host/OfferedInterfaceDispatch.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/ScriptClasses.h"
+#include "scanner/scripting/ScriptClasses.h"
 
 namespace qnd {
 namespace {

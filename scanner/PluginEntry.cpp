@@ -9,10 +9,10 @@
 #include "framework/host/Notification.h"
 #include "platform/WideChar.h"
 #include "protocol/ComponentIdentity.h"
-#include "scanner/CommunicationsLink.h"
 #include "scanner/InterfaceDispatch.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/UpdateRegistration.h"
+#include "scanner/link/CommunicationsLink.h"
+#include "scanner/update/UpdateRegistration.h"
 
 namespace qnd {
 namespace {

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "framework/host/Value.h"
-#include "scanner/HttpScanContext.h"
-#include "scanner/Pop3ScanContext.h"
 #include "scanner/ScanContinuations.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/SmtpScanContext.h"
+#include "scanner/http/HttpScanContext.h"
+#include "scanner/mail/Pop3ScanContext.h"
+#include "scanner/mail/SmtpScanContext.h"
 
 namespace qnd {
 

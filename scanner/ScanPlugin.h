@@ -1,6 +1,18 @@
 // The single core object of the scanning component: its folders and engine values, flags,
 // statistics, update state, the settings with the lock that guards them, the scan-queue slots
 // and the log source.
+//
+// Where its members are defined:
+//   ScanPlugin.cpp                     construction, scan activity, slots, log, bases
+//   StartSequence.cpp                  Start and its steps
+//   EngineLifecycle.cpp                engine and updater start and stop, Stop
+//   ScanContextRegistry.cpp            the session contexts
+//   settings/SettingsStorage.cpp       loading and saving the settings and the scan totals
+//   statistics/StatisticsProvider.cpp  the statistics provider and block
+//   update/SignatureUpdate.cpp         the update run, its thread and its requests
+//   link/ConsoleMessages.cpp           console messages, and the state and settings sent
+//   link/BlockPages.cpp                saving, deleting and unmapping block pages
+//   link/EngineBroadcasts.cpp          the engine status to every console
 #pragma once
 
 #include <atomic>
@@ -29,8 +41,8 @@
 #include "protocol/PluginSettings.h"
 #include "protocol/StatisticsBlock.h"
 #include "scanner/EndedSessionKeys.h"
-#include "scanner/StatisticsCounters.h"
-#include "scanner/UpdateActivity.h"
+#include "scanner/statistics/StatisticsCounters.h"
+#include "scanner/update/UpdateActivity.h"
 
 namespace qnd {
 

@@ -12,14 +12,14 @@
 #include "framework/util/SystemTime.h"
 #include "protocol/ComponentIdentity.h"
 #include "protocol/ScanTexts.h"
-#include "scanner/ConsoleRights.h"
-#include "scanner/HttpFilter.h"
 #include "scanner/PluginEntry.h"
-#include "scanner/Pop3Filter.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/ScriptEvents.h"
-#include "scanner/SmtpFilter.h"
-#include "scanner/SmtpQueueScanner.h"
+#include "scanner/http/HttpFilter.h"
+#include "scanner/link/ConsoleRights.h"
+#include "scanner/mail/Pop3Filter.h"
+#include "scanner/mail/SmtpFilter.h"
+#include "scanner/mail/SmtpQueueScanner.h"
+#include "scanner/scripting/ScriptEvents.h"
 
 namespace qnd {
 namespace {

@@ -3,7 +3,7 @@
 # static_asserts that pin the 32-bit sizes and offsets are really checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t headers < <(git ls-files 'framework/host/*.h' 'outside/*.h' 'interfaces/engine/*.h' 'scanner/engine/*.h' 'scanner/ScanResultRecord.h')
+mapfile -t headers < <(git ls-files 'framework/host/*.h' 'outside/*.h' 'interfaces/engine/*.h' 'scanner/engine/*.h' 'scanner/scripting/ScanResultRecord.h')
 for header in "${headers[@]}"; do
     echo "#include \"$header\"" | g++ -m32 -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I. -x c++ -
 done

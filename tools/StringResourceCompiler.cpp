@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace {
 

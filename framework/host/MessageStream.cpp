@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

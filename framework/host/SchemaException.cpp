@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

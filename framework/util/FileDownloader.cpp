@@ -21,9 +21,9 @@
 #include "framework/util/StringFormat.h"
 #include "framework/util/SystemError.h"
 #include "framework/util/TextCase.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/ThreadName.h"
 #include "platform/File.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

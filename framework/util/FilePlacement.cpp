@@ -6,8 +6,8 @@
 #include "framework/util/NativePath.h"
 #include "framework/util/PathChecks.h"
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
 #include "platform/File.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

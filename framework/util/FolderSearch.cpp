@@ -1,9 +1,9 @@
 #include "framework/util/FolderSearch.h"
 
 #include "framework/util/NativePath.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextMatch.h"
 #include "platform/FolderListing.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

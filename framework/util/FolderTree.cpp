@@ -15,10 +15,10 @@
 #include "framework/util/PathChecks.h"
 #include "framework/util/PathText.h"
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextMatch.h"
 #include "platform/FileProperties.h"
 #include "platform/FolderHandle.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

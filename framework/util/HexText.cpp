@@ -1,7 +1,7 @@
 #include "framework/util/HexText.h"
 
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "platform/WideChar.h"
 
 namespace qnd {

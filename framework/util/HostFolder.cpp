@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

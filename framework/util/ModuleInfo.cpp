@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 #ifndef QND_VERSION_MAJOR
 #error "the build defines QND_VERSION_MAJOR, _MINOR, _BUILD and _REVISION"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "framework/util/ProtectionKey.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

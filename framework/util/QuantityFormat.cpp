@@ -1,7 +1,7 @@
 #include "framework/util/QuantityFormat.h"
 
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextReplace.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "framework/util/NativePath.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

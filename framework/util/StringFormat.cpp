@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string_view>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

@@ -7,9 +7,9 @@
 
 #include "framework/util/Calendar.h"
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TimeZone.h"
 #include "platform/LocaleDateFormat.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

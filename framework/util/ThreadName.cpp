@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

@@ -5,7 +5,7 @@
 
 #include "framework/util/HexText.h"
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

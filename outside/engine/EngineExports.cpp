@@ -2,8 +2,8 @@
 #include <atomic>
 
 #include "framework/util/NativePath.h"
-#include "outside/engine/FileContent.h"
-#include "outside/engine/RecordedText.h"
+#include "outside/common/RecordedText.h"
+#include "outside/common/WholeFile.h"
 #include "outside/engine/ScanEngine.h"
 
 #define QND_EXPORT extern "C" __attribute__((visibility("default")))

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "outside/engine/FileContent.h"
+#include "outside/common/WholeFile.h"
 #include "outside/engine/StandInEngine.h"
 
 namespace qnd {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 

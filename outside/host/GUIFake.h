@@ -14,7 +14,7 @@
 #include "framework/host/ConsoleViewRecord.h"
 #include "outside/host/FakeInterface.h"
 #include "outside/host/RecordedList.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

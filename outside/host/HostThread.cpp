@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/WindowSend.h"
-#include "platform/WindowTimers.h"
+#include "platform/ui/WindowSend.h"
+#include "platform/ui/WindowTimers.h"
 
 namespace qnd {
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/ManualResetEvent.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "framework/host/CallingConvention.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "framework/host/FilterProperties.h"
-#include "framework/util/TextConversion.h"
 #include "outside/host/POP3FilterHostFake.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/host/CallingConvention.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

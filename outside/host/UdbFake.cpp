@@ -5,8 +5,8 @@
 #include <type_traits>
 
 #include "framework/host/CallingConvention.h"
-#include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

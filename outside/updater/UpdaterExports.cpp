@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "framework/util/NativePath.h"
-#include "outside/engine/FileContent.h"
-#include "outside/engine/RecordedText.h"
+#include "outside/common/RecordedText.h"
+#include "outside/common/WholeFile.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/updater/StandInUpdater.h"
 #include "protocol/UpdaterEventType.h"

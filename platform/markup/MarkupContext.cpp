@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/WindowMessages.h"
 #include "platform/markup/MarkupHitTest.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace qnd::markup {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "framework/util/XmlEscape.h"
+#include "platform/XmlEscape.h"
 #include "platform/markup/MarkupLayout.h"
 
 namespace qnd::markup {

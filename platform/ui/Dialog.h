@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Window.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Window.h"
 
 namespace qnd {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "scanner/engine/EngineCallGate.h"
 #include "scanner/engine/LibraryFile.h"
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "framework/util/NativePath.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -17,11 +17,11 @@
 #include "framework/host/HostCommunications.h"
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
-#include "platform/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/ModalDriver.h"
 #include "platform/ui/UiMessages.h"
+#include "platform/ui/Window.h"
 #include "tests/console/AnsweringEngine.h"
 
 namespace qnd::test {

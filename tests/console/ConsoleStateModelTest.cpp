@@ -13,7 +13,7 @@
 #include "outside/host/HostCommunicationsFake.h"
 #include "outside/host/OfferedInterfaceRecord.h"
 #include "outside/host/SerialExecutor.h"
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 #include "tests/console/EngineMessages.h"
 
 namespace qnd::test {

@@ -13,7 +13,7 @@
 #include "framework/host/ConsoleConnections.h"
 #include "framework/host/HostCommunications.h"
 #include "outside/host/HostCommunicationsFake.h"
-#include "platform/WindowVisibility.h"
+#include "platform/ui/WindowVisibility.h"
 #include "tests/console/ConsoleTreeFake.h"
 #include "tests/console/EngineMessages.h"
 

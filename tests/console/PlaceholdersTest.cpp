@@ -6,7 +6,7 @@
 #include "console/Placeholders.h"
 #include "console/ResourceText.h"
 #include "framework/util/FileResource.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd::test {
 namespace {

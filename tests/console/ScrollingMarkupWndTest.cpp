@@ -5,12 +5,12 @@
 #include <string>
 
 #include "console/ScrollingMarkupWnd.h"
-#include "framework/util/TextConversion.h"
-#include "platform/WindowFocus.h"
-#include "platform/WindowMessages.h"
-#include "platform/WindowScrollBars.h"
-#include "platform/WindowSend.h"
-#include "platform/WindowSystemMetrics.h"
+#include "platform/TextConversion.h"
+#include "platform/ui/WindowFocus.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowScrollBars.h"
+#include "platform/ui/WindowSend.h"
+#include "platform/ui/WindowSystemMetrics.h"
 
 namespace qnd::test {
 namespace {

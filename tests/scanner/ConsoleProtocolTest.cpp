@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "framework/host/MessageStream.h"
-#include "framework/util/TextConversion.h"
 #include "outside/host/ConsolePeer.h"
 #include "outside/host/FakeHost.h"
 #include "outside/host/HostCommunicationsFake.h"
@@ -23,6 +22,7 @@
 #include "outside/host/PermissionsFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/host/UdbFake.h"
+#include "platform/TextConversion.h"
 #include "protocol/ConsoleMessageCode.h"
 #include "protocol/DetectionStatistics.h"
 #include "protocol/PluginSettings.h"

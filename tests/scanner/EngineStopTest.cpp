@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "framework/util/TextConversion.h"
 #include "interfaces/engine/EngineInterface.h"
 #include "outside/host/InstalledFolder.h"
+#include "platform/TextConversion.h"
 #include "scanner/engine/EngineLibrary.h"
 #include "tests/scanner/FreshPlugin.h"
 #include "tests/support/ScratchFolder.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "outside/host/LoggingFake.h"
-#include "scanner/Pop3ScanContext.h"
+#include "scanner/mail/Pop3ScanContext.h"
 #include "tests/scanner/FreshPlugin.h"
 
 namespace qnd::test {

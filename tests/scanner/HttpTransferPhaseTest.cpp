@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scanner/HttpScanContext.h"
+#include "scanner/http/HttpScanContext.h"
 
 namespace qnd {
 namespace {

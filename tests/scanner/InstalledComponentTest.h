@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "framework/host/MessageStream.h"
-#include "framework/util/TextConversion.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/host/DataConsumerFake.h"
 #include "outside/host/InstalledFolder.h"
@@ -25,6 +24,7 @@
 #include "outside/host/SchedulerFake.h"
 #include "outside/host/SettingsStoreFake.h"
 #include "outside/updater/StandInUpdater.h"
+#include "platform/TextConversion.h"
 #include "tests/scanner/ConsoleLinkTest.h"
 #include "tests/scanner/EngineHostTest.h"
 #include "tests/support/WaitUntil.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/util/TextConversion.h"
 #include "outside/host/LoggingFake.h"
+#include "platform/TextConversion.h"
 #include "tests/scanner/FreshPlugin.h"
 #include "tests/support/ScratchFolder.h"
 

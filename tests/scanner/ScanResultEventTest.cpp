@@ -8,12 +8,12 @@
 #include "outside/host/LoggingFake.h"
 #include "outside/host/SMTPFilterHostFake.h"
 #include "outside/host/SchemaFake.h"
-#include "scanner/Pop3ScanContext.h"
-#include "scanner/ScanObjectAccessors.h"
 #include "scanner/ScanPlugin.h"
-#include "scanner/ScriptClasses.h"
-#include "scanner/ScriptEvents.h"
-#include "scanner/SmtpScanContext.h"
+#include "scanner/mail/Pop3ScanContext.h"
+#include "scanner/mail/SmtpScanContext.h"
+#include "scanner/scripting/ScanObjectAccessors.h"
+#include "scanner/scripting/ScriptClasses.h"
+#include "scanner/scripting/ScriptEvents.h"
 #include "tests/scanner/FreshPlugin.h"
 
 namespace qnd::test {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/util/TextConversion.h"
 #include "outside/host/EventEnumerationFake.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/SchemaFake.h"
+#include "platform/TextConversion.h"
 #include "tests/scanner/EngineHostTest.h"
 
 namespace qnd::test {

@@ -11,8 +11,8 @@
 
 #include "framework/util/ProtectionKey.h"
 #include "framework/util/ReadWriteLock.h"
-#include "framework/util/TextConversion.h"
 #include "outside/host/SettingsStoreFake.h"
+#include "platform/TextConversion.h"
 #include "tests/scanner/FreshPlugin.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -1,4 +1,4 @@
-#include "scanner/UpdateActivity.h"
+#include "scanner/update/UpdateActivity.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "framework/util/TextConversion.h"
 #include "outside/engine/StandInEngine.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpFilterDriver.h"
 #include "outside/host/LoggingFake.h"
 #include "outside/host/RunningComponent.h"
 #include "outside/host/SchemaFake.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

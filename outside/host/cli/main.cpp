@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "framework/util/TextConversion.h"
 #include "outside/host/InstalledFolder.h"
 #include "outside/host/cli/CommandOptions.h"
 #include "outside/host/cli/Interruption.h"
 #include "outside/host/cli/ProxyRun.h"
 #include "outside/host/cli/StandardStreams.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "framework/util/ProtectionKey.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "tests/framework/host/SettingsStoreFixture.h"
 #include "tests/support/ScratchFolder.h"
 

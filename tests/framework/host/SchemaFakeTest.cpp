@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/host/Schema.h"
-#include "framework/util/TextConversion.h"
 #include "outside/host/FakeHost.h"
 #include "outside/host/OfferedInterfaceRecord.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/util/HexText.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

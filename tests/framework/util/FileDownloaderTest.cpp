@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "framework/util/StringFormat.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -17,8 +17,8 @@
 #include "framework/util/FilePlacement.h"
 #include "framework/util/FileTimesAndAttributes.h"
 #include "framework/util/PathChecks.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextFile.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/util/FolderSearch.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextMatch.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

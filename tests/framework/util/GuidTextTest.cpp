@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

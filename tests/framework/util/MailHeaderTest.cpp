@@ -5,7 +5,7 @@
 
 #include "framework/util/MailHeader.h"
 #include "framework/util/PlaceholderFill.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/util/SystemError.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "framework/util/OsVersion.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/ThreadName.h"
 #include "framework/util/Wow64.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

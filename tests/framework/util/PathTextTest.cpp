@@ -8,9 +8,9 @@
 #include "framework/util/CharSet.h"
 #include "framework/util/QuantityFormat.h"
 #include "framework/util/SplitAnyOf.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TextFile.h"
 #include "framework/util/UrlParts.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

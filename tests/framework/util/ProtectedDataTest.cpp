@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "framework/util/ProtectionKey.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

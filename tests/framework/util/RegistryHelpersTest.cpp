@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

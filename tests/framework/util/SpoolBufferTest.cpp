@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace qnd {

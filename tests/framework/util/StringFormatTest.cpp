@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

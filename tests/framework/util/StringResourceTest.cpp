@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/util/HostFolder.h"
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/util/TextConversion.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "framework/util/Calendar.h"
-#include "framework/util/TextConversion.h"
 #include "framework/util/TimeZone.h"
 #include "platform/LocaleDateFormat.h"
+#include "platform/TextConversion.h"
 
 namespace qnd {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "outside/host/FakeHost.h"
 #include "outside/host/HostThread.h"
-#include "platform/WindowSend.h"
+#include "platform/ui/WindowSend.h"
 
 namespace qnd::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/WindowMessages.h"
 #include "platform/markup/MarkupContext.h"
 #include "platform/markup/MarkupHitTest.h"
 #include "platform/markup/MarkupLayout.h"
 #include "platform/markup/MarkupParser.h"
 #include "platform/markup/MarkupSvg.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace qnd::markup::test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "interfaces/engine/EngineInterface.h"
 #include "outside/engine/StandInEngine.h"
-#include "tests/scanner/engine/StandInFixture.h"
+#include "tests/support/StandInFixture.h"
 #include "tests/support/WaitUntil.h"
 
 namespace qnd {

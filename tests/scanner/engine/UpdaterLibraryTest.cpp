@@ -14,7 +14,7 @@
 
 #include "outside/updater/StandInUpdater.h"
 #include "protocol/UpdaterEventType.h"
-#include "tests/scanner/engine/StandInFixture.h"
+#include "tests/support/StandInFixture.h"
 
 namespace qnd {
 namespace {
