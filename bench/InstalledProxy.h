@@ -8,13 +8,13 @@
 
 #include "outside/engine/StandInEngine.h"
 #include "outside/host/ConsolePeer.h"
-#include "outside/host/EngineControl.h"
 #include "outside/host/EventManagementFake.h"
 #include "outside/host/HTTPFilterHostFake.h"
 #include "outside/host/HttpFilterDriver.h"
 #include "outside/host/InstalledComponent.h"
 #include "outside/host/POP3FilterHostFake.h"
 #include "outside/host/SchemaFake.h"
+#include "outside/host/StandInControl.h"
 
 namespace qnd::bench {
 
@@ -58,7 +58,7 @@ class InstalledProxy {
   private:
     // Through the engine library the component loaded; before any transfer starts a scan.
     void SetEngineReads(bool reads) const {
-        CallEngineControl<decltype(&StandInEngine_SetCleanWithoutReading)>(
+        CallStandInControl<decltype(&StandInEngine_SetCleanWithoutReading)>(
             component_.Folder().Engine(), "StandInEngine_SetCleanWithoutReading", !reads);
     }
 

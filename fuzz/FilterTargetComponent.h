@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "outside/engine/StandInEngine.h"
-#include "outside/host/EngineControl.h"
 #include "outside/host/InstalledComponent.h"
+#include "outside/host/StandInControl.h"
 
 namespace qnd::fuzz {
 
@@ -25,7 +25,7 @@ class FilterTargetComponent : public InstalledComponent {
     explicit FilterTargetComponent(std::vector<FakeInterface*> filterHosts, StorePreset preset = {})
         : InstalledComponent({{QND_ENGINE_LIBRARY, QND_STANDIN_ENGINE, std::nullopt},
                               {std::move(filterHosts), std::move(preset), {}}}) {
-        CallEngineControl<decltype(&StandInEngine_LimitDelays)>(
+        CallStandInControl<decltype(&StandInEngine_LimitDelays)>(
             Folder().Engine(), "StandInEngine_LimitDelays", kScanDelayLimitMilliseconds);
     }
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "outside/host/StandInControl.h"
 #include "platform/TextConversion.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -33,14 +34,8 @@ inline bool IsLoaded(const std::string& path) {
 template <typename Function>
 Function ControlExport(const std::string& folder, const char* fileName, const char* name) {
     const std::string path = folder + "/" + fileName;
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_NE(library, nullptr) << "not loaded: " << path;
-    if (library == nullptr) {
-        return nullptr;
-    }
-    auto function = reinterpret_cast<Function>(dlsym(library, name));
-    dlclose(library);  // drops only the reference taken here
-    EXPECT_NE(function, nullptr) << name;
+    const auto function = FindStandInControl<Function>(path, name);
+    EXPECT_NE(function, nullptr) << name << " of " << path;
     return function;
 }
 
